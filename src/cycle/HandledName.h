@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The kinds of file a stage handles; each gets its own form of new name.
+enum class FileKind
+{
+    LabelPdf,
+    Full,
+    Alm,
+    Sgc,
+    A4Document,
+    Coupon,
+    ShippingDocument,
+};
+
+// The name a handled file gets in its own folder: the path with its last characters replaced
+// by "processado", the number and the kind's lower-case extension.
+QString handledName(const QString& path, FileKind kind, quint32 number);
+
+// True when the path holds "processado" anywhere, letter case significant.
+bool isHandledPath(const QString& path);

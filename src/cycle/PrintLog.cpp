@@ -1,0 +1,81 @@
+#include "cycle/PrintLog.h"
+
+int PrintLog::add(const QString& text)
+{
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.append({text, false});
+    endInsertRows();
+    return row;
+}
+
+QString PrintLog::text(int index) const
+{
+    return m_entries.at(index).text;
+}
+
+void PrintLog::setText(int index, const QString& text)
+{
+    m_entries[index].text = text;
+    const QModelIndex changed = this->index(index);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void PrintLog::appendText(int index, const QString& suffix)
+{
+    setText(index, text(index) + suffix);
+}
+
+bool PrintLog::isTicked(int index) const
+{
+    return m_entries.at(index).ticked;
+}
+
+void PrintLog::setTicked(int index, bool ticked)
+{
+    m_entries[index].ticked = ticked;
+    const QModelIndex changed = this->index(index);
+    emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void PrintLog::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}
+
+QString PrintLog::pathOf(const QString& entryText)
+{
+    return entryText.mid(28);
+}
+
+int PrintLog::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PrintLog::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Entry& entry = m_entries.at(index.row());
+    if (role == Qt::DisplayRole)
+        return entry.text;
+    if (role == Qt::CheckStateRole)
+        return entry.ticked ? Qt::Checked : Qt::Unchecked;
+    return {};
+}
+
+bool PrintLog::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    setTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags PrintLog::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
+}

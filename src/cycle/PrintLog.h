@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+// The print log: entries of text with a tick each, added at the end and never removed one by
+// one, so an index stays valid until the log is cleared. lstPrint shows it.
+class PrintLog : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int add(const QString& text);
+    QString text(int index) const;
+    void setText(int index, const QString& text);
+    void appendText(int index, const QString& suffix);
+    bool isTicked(int index) const;
+    void setTicked(int index, bool ticked);
+    int count() const { return static_cast<int>(m_entries.size()); }
+    void clear();
+
+    // The path an entry names: its text from the 29th character on.
+    static QString pathOf(const QString& entryText);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Entry
+    {
+        QString text;
+        bool ticked = false;
+    };
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Message boxes and questions, so that tests can answer them.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A plain message box titled with the application's title.
+    virtual void message(const QString& text) = 0;
+
+    // A Yes/No question with a question-mark icon; true for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+
+    // The select-folder dialog; nothing when the user cancels.
+    virtual std::optional<QString> selectFolder(const QString& startFolder) = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+class PrinterError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The installed printers and the current one. Every failure throws PrinterError.
+class Printers
+{
+public:
+    virtual ~Printers() = default;
+
+    // Installed printer names in the printing system's own order.
+    virtual QStringList names() const = 0;
+
+    virtual void setCurrentIndex(int index) = 0;
+    virtual void setCurrentByName(const QString& name) = 0;
+
+    // Begins a one-page document on the current printer; the canvas lives until endDocument.
+    virtual Canvas& beginDocument() = 0;
+    virtual void endDocument() = 0;
+};

@@ -1,0 +1,28 @@
+#include "support/Doubles.h"
+
+void FakeCycleWindow::selectTwoPrinters()
+{
+    for (Group& group : groups) {
+        group.items = {QStringLiteral("Envios"), QStringLiteral("Escritorio")};
+        group.selected = 0;
+    }
+}
+
+bool ScriptedDialogs::askYesNo(const QString& title, const QString& text)
+{
+    questions << title + QLatin1Char('|') + text;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::selectFolder(const QString&)
+{
+    if (folders.empty())
+        return std::nullopt;
+    auto folder = folders.front();
+    folders.pop_front();
+    return folder;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "cycle/CycleWindow.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <deque>
+
+// The main window as the cycle sees it, with its controls as plain fields.
+class FakeCycleWindow : public CycleWindow
+{
+public:
+    struct Group
+    {
+        QStringList items;
+        int selected = -1;
+    };
+
+    std::array<Group, 3> groups;
+    QString origem;
+    QString destino;
+    QString ghost = QStringLiteral("gs");
+    QString rule = QStringLiteral("Etiqueta + Danfe Simplificado");
+    bool full = true;
+    QStringList statusTexts;
+    QStringList windowEvents; // "up" and "hidden", in order
+
+    // Two printers in every group, the first selected.
+    void selectTwoPrinters();
+
+    QStringList printerItems(PrinterGroup group) const override { return groups[index(group)].items; }
+    int selectedPrinterIndex(PrinterGroup group) const override { return groups[index(group)].selected; }
+    QString origemText() const override { return origem; }
+    QString destinoText() const override { return destino; }
+    QString ghostText() const override { return ghost; }
+    QString ruleText() const override { return rule; }
+    bool fullChecked() const override { return full; }
+    void setStatus(const QString& text) override { statusTexts << text; }
+    void bringUp() override { windowEvents << QStringLiteral("up"); }
+    void minimizeAndHide() override { windowEvents << QStringLiteral("hidden"); }
+
+    static int index(PrinterGroup group) { return static_cast<int>(group); }
+};
+
+// Answers questions from a script and records every message and question.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    std::deque<bool> answers;
+    std::deque<std::optional<QString>> folders;
+    QStringList messages;
+    QStringList questions; // "title|text"
+
+    void message(const QString& text) override { messages << text; }
+    bool askYesNo(const QString& title, const QString& text) override;
+    std::optional<QString> selectFolder(const QString&) override;
+};
+
+class RecordingDesktop : public Desktop
+{
+public:
+    QStringList openedFiles;
+    QStringList openedUrls;
+    void openFile(const QString& path) override { openedFiles << path; }
+    void openUrl(const QString& url) override { openedUrls << url; }
+};
+
+// Draws fixed numbers and counts the reseeds.
+class FixedRandom : public Random
+{
+public:
+    quint32 number = 17;
+    quint64 temp = 0xABCDEF0123456789ull & 0x7FFFFFFFFFFFFFFEull;
+    int reseeds = 0;
+
+    void reseed() override { ++reseeds; }
+    quint32 drawNameNumber() override { return number; }
+    quint64 drawTempNumber() override { return temp; }
+};

@@ -1,0 +1,59 @@
+#include "support/FakePrograms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+FakePrograms::FakePrograms() : m_log(m_dir.filePath(QStringLiteral(".calls.jsonl")))
+{
+    qputenv("FAKE_PROGRAM_LOG", QFile::encodeName(m_log));
+    m_variables << QStringLiteral("FAKE_PROGRAM_LOG");
+}
+
+FakePrograms::~FakePrograms()
+{
+    for (const QString& variable : m_variables)
+        qunsetenv(variable.toLocal8Bit().constData());
+}
+
+void FakePrograms::install(const QString& name)
+{
+    const QString target = QDir(m_dir.path()).filePath(name);
+    QFile::remove(target);
+    QFile::copy(QStringLiteral(FAKE_PROGRAM_PATH), target);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QList<QStringList> FakePrograms::calls() const
+{
+    QList<QStringList> result;
+    QFile log(m_log);
+    if (!log.open(QIODevice::ReadOnly))
+        return result;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList call;
+        for (const QJsonValue& value : QJsonDocument::fromJson(line).array())
+            call << value.toString();
+        result << call;
+    }
+    return result;
+}
+
+void FakePrograms::setExitCode(const QString& name, int code)
+{
+    QString key = QStringLiteral("FAKE_PROGRAM_EXIT_");
+    for (QChar c : name)
+        key += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
+    qputenv(key.toLocal8Bit().constData(), QByteArray::number(code));
+    m_variables << key;
+}
+
+void FakePrograms::setSleepMs(int ms)
+{
+    qputenv("FAKE_PROGRAM_SLEEP_MS", QByteArray::number(ms));
+    m_variables << QStringLiteral("FAKE_PROGRAM_SLEEP_MS");
+}

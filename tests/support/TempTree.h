@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary folder tree for a test: files are created by relative path.
+class TempTree
+{
+public:
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& relative) const { return m_dir.filePath(relative); }
+
+    // Creates the file (and its folders) with the given bytes; returns its full path.
+    QString write(const QString& relative, const QByteArray& bytes = QByteArray()) const;
+    QString mkdir(const QString& relative) const;
+    QByteArray read(const QString& relative) const;
+    bool exists(const QString& relative) const;
+    // File names below the root, relative, sorted.
+    QStringList files() const;
+
+private:
+    QTemporaryDir m_dir;
+};

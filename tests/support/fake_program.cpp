@@ -1,0 +1,51 @@
+// Records each call as one JSON array line [program name, arguments...] in $FAKE_PROGRAM_LOG.
+// Exit code from $FAKE_PROGRAM_EXIT_<name> (name with every non-alphanumeric as "_"), else
+// $FAKE_PROGRAM_EXIT, else 0; sleeps $FAKE_PROGRAM_SLEEP_MS first. Like Ghostscript, it writes
+// the file named after "-o" unless $FAKE_PROGRAM_NO_OUTPUT is set.
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+int main(int argc, char** argv)
+{
+    const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    QJsonArray call{name};
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args.append(QString::fromLocal8Bit(argv[i]));
+        call.append(args.last());
+    }
+
+    const QByteArray logPath = qgetenv("FAKE_PROGRAM_LOG");
+    if (!logPath.isEmpty()) {
+        QFile log(QString::fromLocal8Bit(logPath));
+        if (log.open(QIODevice::Append)) {
+            log.write(QJsonDocument(call).toJson(QJsonDocument::Compact));
+            log.write("\n");
+        }
+    }
+
+    const int sleepMs = qEnvironmentVariableIntValue("FAKE_PROGRAM_SLEEP_MS");
+    if (sleepMs > 0)
+        QThread::msleep(static_cast<unsigned long>(sleepMs));
+
+    if (qgetenv("FAKE_PROGRAM_NO_OUTPUT").isEmpty()) {
+        const qsizetype o = args.indexOf(QStringLiteral("-o"));
+        if (o >= 0 && o + 1 < args.size()) {
+            QFile out(args.at(o + 1));
+            if (out.open(QIODevice::WriteOnly))
+                out.write("%PDF-1.4 fake output\n");
+        }
+    }
+
+    QByteArray key = "FAKE_PROGRAM_EXIT_";
+    for (QChar c : name)
+        key += c.isLetterOrNumber() && c.unicode() < 128 ? static_cast<char>(c.unicode()) : '_';
+    bool ok = false;
+    int code = qEnvironmentVariableIntValue(key.constData(), &ok);
+    if (!ok)
+        code = qEnvironmentVariableIntValue("FAKE_PROGRAM_EXIT");
+    return code;
+}

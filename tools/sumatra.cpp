@@ -1,0 +1,41 @@
+// sumatra.exe -print-to "<printer>" <file>
+// Prints a PDF on a CUPS queue with lp, so the program can call it as it calls SumatraPDF on
+// Windows. Exits 0 when lp accepted the job, non-zero otherwise.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 3 || args.at(0) != QLatin1String("-print-to")) {
+        err << "uso: sumatra.exe -print-to \"<impressora>\" <arquivo>\n";
+        return 2;
+    }
+    const QString printer = args.at(1);
+    const QString file = args.at(2);
+    if (!QFileInfo(file).isFile()) {
+        err << "arquivo não encontrado: " << file << "\n";
+        return 3;
+    }
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (lp.isEmpty()) {
+        err << "o comando lp do CUPS não foi encontrado\n";
+        return 4;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // "--" keeps a file name that starts with a dash from being read as an option.
+    process.start(lp, {QStringLiteral("-d"), printer, QStringLiteral("--"), file});
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
+        err << "não foi possível executar lp: " << process.errorString() << "\n";
+        return 4;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return 5;
+    return process.exitCode();
+}
