@@ -1,0 +1,35 @@
+#include "app/Engine.h"
+
+namespace {
+
+// A stage whose work is not built yet: it handles nothing.
+class PendingStage : public Stage
+{
+public:
+    End run(const QStringList&) override { return End::Completed; }
+};
+
+} // namespace
+
+Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& programs)
+    : m_services{settings, window, log, platform.printers, platform.random, programs, platform.finder}
+{
+    auto add = [this](std::unique_ptr<Stage> stage) -> Stage& {
+        m_stages.push_back(std::move(stage));
+        return *m_stages.back();
+    };
+    Stage& labelPdf = add(std::make_unique<PendingStage>());
+    Stage& fullProduto = add(std::make_unique<PendingStage>());
+    Stage& fullProducto = add(std::make_unique<PendingStage>());
+    Stage& alm = add(std::make_unique<PendingStage>());
+    Stage& sgc = add(std::make_unique<PendingStage>());
+    Stage& a4 = add(std::make_unique<PendingStage>());
+    Stage& coupons = add(std::make_unique<PendingStage>());
+    Stage& shipping = add(std::make_unique<PendingStage>());
+    m_cycle = std::make_unique<ProcessingCycle>(
+        settings, window, platform.finder,
+        CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping});
+    m_logActions = std::make_unique<PrintLogActions>(log, settings, programs, platform.dialogs, platform.desktop);
+}
+
+Engine::~Engine() = default;
