@@ -6,35 +6,46 @@
 
 namespace {
 
-void walk(const QString& folder, QList<FolderListing>& listings, QSet<QString>& visited)
+struct Walker
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
-        return;
-    visited.insert(canonical);
+    QList<FolderListing> listings;
+    QSet<QString> visited; // real paths of the folders walked
 
-    FolderListing listing{folder, {}};
-    QStringList subfolders;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir())
-            subfolders.append(info.filePath());
-        else if (info.isFile())
-            listing.files.append(info.fileName());
+    // realPath: the folder's path with every link resolved; only a link costs a lookup.
+    void walk(const QString& folder, const QString& realPath)
+    {
+        if (visited.contains(realPath))
+            return;
+        visited.insert(realPath);
+
+        FolderListing listing{folder, {}};
+        QList<std::pair<QString, QString>> subfolders;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isDir()) {
+                const QString real = info.isSymLink() ? info.canonicalFilePath()
+                                                      : realPath + QLatin1Char('/') + info.fileName();
+                if (!real.isEmpty())
+                    subfolders.append({info.filePath(), real});
+            } else if (info.isFile()) {
+                listing.files.append(info.fileName());
+            }
+        }
+        listings.append(std::move(listing));
+        for (const auto& [path, real] : subfolders)
+            walk(path, real);
     }
-    listings.append(std::move(listing));
-    for (const QString& subfolder : subfolders)
-        walk(subfolder, listings, visited);
-}
+};
 
 } // namespace
 
 QList<FolderListing> walkTree(const QString& root)
 {
-    QList<FolderListing> listings;
-    QSet<QString> visited;
-    walk(root, listings, visited);
-    return listings;
+    Walker walker;
+    const QString real = QFileInfo(root).canonicalFilePath();
+    if (!real.isEmpty())
+        walker.walk(root, real);
+    return std::move(walker.listings);
 }

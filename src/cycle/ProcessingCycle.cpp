@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,9 +19,16 @@ bool isFolder(const QString& path)
 
 void sortPaths(QStringList& paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    // Comparing case-folded keys gives the same order as a case-insensitive compare, at a
+    // fraction of its cost on long lists.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(paths.size()));
+    for (QString& path : paths)
+        keyed.emplace_back(path.toCaseFolded(), std::move(path));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(keyed[static_cast<size_t>(i)].second);
 }
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleWindow& window, FileFinder& finder,

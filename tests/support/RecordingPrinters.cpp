@@ -35,6 +35,8 @@ private:
 
 RecordingPrinters::RecordingPrinters(QStringList names) : installed(std::move(names)) {}
 
+RecordingPrinters::~RecordingPrinters() = default;
+
 void RecordingPrinters::failIf(Step step)
 {
     if (failAt == step)
