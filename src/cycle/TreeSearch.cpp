@@ -8,10 +8,14 @@ void collectMatches(const QList<FolderListing>& listings, const QString& mask, Q
 {
     const WildcardMask matcher(mask);
     for (const FolderListing& listing : listings) {
-        const QDir folder(listing.folder);
-        for (const QString& name : listing.files)
-            if (matcher.matches(name))
-                found.append(QDir::toNativeSeparators(folder.filePath(name)));
+        QString prefix;
+        for (const QString& name : listing.files) {
+            if (!matcher.matches(name))
+                continue;
+            if (prefix.isEmpty())
+                prefix = QDir::toNativeSeparators(listing.folder + QLatin1Char('/'));
+            found.append(prefix + name);
+        }
     }
 }
 

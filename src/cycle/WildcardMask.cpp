@@ -26,16 +26,18 @@ WildcardMask::WildcardMask(const QString& mask)
 
 bool WildcardMask::matches(QStringView fileName) const
 {
+    const qsizetype nameSize = fileName.size();
+    const char16_t* name = reinterpret_cast<const char16_t*>(fileName.utf16());
     for (const Pattern& pattern : m_patterns) {
-        // Most names of a tree fail on their ending, which is cheap to test first.
+        // Most names of a tree fail on their ending, which is cheap to test first, backwards.
         const qsizetype tailSize = pattern.tail.size();
-        if (tailSize > fileName.size())
+        if (tailSize > nameSize)
             continue;
-        bool tailMatches = true;
-        const QStringView nameTail = fileName.right(tailSize);
-        for (qsizetype i = 0; i < tailSize && tailMatches; ++i)
-            tailMatches = fold(nameTail[i].unicode()) == pattern.tail[i].unicode();
-        if (tailMatches && globMatch(pattern.folded, fileName))
+        const char16_t* tail = reinterpret_cast<const char16_t*>(pattern.tail.utf16());
+        qsizetype i = tailSize;
+        while (i > 0 && fold(name[nameSize - tailSize + i - 1]) == tail[i - 1])
+            --i;
+        if (i == 0 && globMatch(pattern.folded, fileName))
             return true;
     }
     return false;
