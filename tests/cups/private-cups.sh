@@ -17,7 +17,7 @@ start() {
   for sub in filter cgi-bin daemon notifier monitor driver; do
     ln -sfn "/usr/lib/cups/$sub" "$dir/bin/$sub"
   done
-  install -m 0700 "$here/savejob-backend" "$dir/bin/backend/savejob"
+  install -m 0700 "$here/../../tools/cups/savejob-backend" "$dir/bin/backend/savejob"
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -69,7 +69,7 @@ CONF
 add() {
   local queue="${3:?queue}" dpi="${4:-203}"
   mkdir -p "$dir/jobs/$queue"
-  sed "s/@DPI@/$dpi/g" "$here/label-saver.ppd" >"$dir/label-saver-$queue.ppd"
+  sed "s/@DPI@/$dpi/g" "$here/../../tools/cups/label-saver.ppd" >"$dir/label-saver-$queue.ppd"
   lpadmin -p "$queue" -E -v "savejob:$dir/jobs/$queue" -P "$dir/label-saver-$queue.ppd" 2>&1 \
     | grep -v 'deprecated' >&2 || true
   cupsenable "$queue"
