@@ -1,5 +1,9 @@
 #include "app/Engine.h"
 
+#include "documents/CouponStage.h"
+#include "documents/LabelPdfStage.h"
+#include "documents/PatternDocumentStage.h"
+
 namespace {
 
 // A stage whose work is not built yet: it handles nothing.
@@ -18,14 +22,15 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
         m_stages.push_back(std::move(stage));
         return *m_stages.back();
     };
-    Stage& labelPdf = add(std::make_unique<PendingStage>());
+    Stage& labelPdf = add(std::make_unique<LabelPdfStage>(m_services));
     Stage& fullProduto = add(std::make_unique<PendingStage>());
     Stage& fullProducto = add(std::make_unique<PendingStage>());
     Stage& alm = add(std::make_unique<PendingStage>());
     Stage& sgc = add(std::make_unique<PendingStage>());
-    Stage& a4 = add(std::make_unique<PendingStage>());
-    Stage& coupons = add(std::make_unique<PendingStage>());
-    Stage& shipping = add(std::make_unique<PendingStage>());
+    Stage& a4 = add(std::make_unique<PatternDocumentStage>(m_services, PatternDocumentStage::a4Route()));
+    Stage& coupons = add(std::make_unique<CouponStage>(m_services));
+    Stage& shipping =
+        add(std::make_unique<PatternDocumentStage>(m_services, PatternDocumentStage::shippingRoute()));
     m_cycle = std::make_unique<ProcessingCycle>(
         settings, window, platform.finder,
         CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping});

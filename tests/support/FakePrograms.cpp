@@ -57,3 +57,27 @@ void FakePrograms::setSleepMs(int ms)
     qputenv("FAKE_PROGRAM_SLEEP_MS", QByteArray::number(ms));
     m_variables << QStringLiteral("FAKE_PROGRAM_SLEEP_MS");
 }
+
+void FakePrograms::set(const QString& variable, const QByteArray& value)
+{
+    qputenv(variable.toLocal8Bit().constData(), value);
+    m_variables << variable;
+}
+
+void FakePrograms::setNoOutput()
+{
+    set(QStringLiteral("FAKE_PROGRAM_NO_OUTPUT"), "1");
+}
+
+void FakePrograms::setFault(const QString& argumentPart, int exitCode, bool writesOutput)
+{
+    set(QStringLiteral("FAKE_PROGRAM_FAULT_MATCH"), argumentPart.toLocal8Bit());
+    set(QStringLiteral("FAKE_PROGRAM_FAULT_EXIT"), QByteArray::number(exitCode));
+    if (!writesOutput)
+        set(QStringLiteral("FAKE_PROGRAM_FAULT_NO_OUTPUT"), "1");
+}
+
+void FakePrograms::vanishAfterCallWith(const QString& argumentPart)
+{
+    set(QStringLiteral("FAKE_PROGRAM_VANISH_MATCH"), argumentPart.toLocal8Bit());
+}

@@ -22,8 +22,18 @@ public:
     QList<QStringList> calls() const;
     void setExitCode(const QString& name, int code);
     void setSleepMs(int ms);
+    // No call writes the file named after "-o".
+    void setNoOutput();
+    // A call with an argument containing `argumentPart` exits with `exitCode`, and writes no
+    // output unless `writesOutput`.
+    void setFault(const QString& argumentPart, int exitCode, bool writesOutput);
+    // A call with an argument containing `argumentPart` removes its stand-in: later calls of
+    // that program find it missing.
+    void vanishAfterCallWith(const QString& argumentPart);
 
 private:
+    void set(const QString& variable, const QByteArray& value);
+
     QTemporaryDir m_dir;
     QString m_log;
     QStringList m_variables;

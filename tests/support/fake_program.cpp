@@ -1,12 +1,16 @@
 // Records each call as one JSON array line [program name, arguments...] in $FAKE_PROGRAM_LOG.
 // Exit code from $FAKE_PROGRAM_EXIT_<name> (name with every non-alphanumeric as "_"), else
 // $FAKE_PROGRAM_EXIT, else 0; sleeps $FAKE_PROGRAM_SLEEP_MS first. Like Ghostscript, it writes
-// the file named after "-o" unless $FAKE_PROGRAM_NO_OUTPUT is set.
+// the file named after "-o" unless $FAKE_PROGRAM_NO_OUTPUT is set. A call any of whose arguments
+// contains $FAKE_PROGRAM_FAULT_MATCH is faulty: it exits with $FAKE_PROGRAM_FAULT_EXIT, and
+// writes no output when $FAKE_PROGRAM_FAULT_NO_OUTPUT is set. A call with an argument containing
+// $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it.
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
+#include <algorithm>
 
 int main(int argc, char** argv)
 {
@@ -31,7 +35,18 @@ int main(int argc, char** argv)
     if (sleepMs > 0)
         QThread::msleep(static_cast<unsigned long>(sleepMs));
 
-    if (qgetenv("FAKE_PROGRAM_NO_OUTPUT").isEmpty()) {
+    auto anyArgumentContains = [&args](const char* variable) {
+        const QString part = qEnvironmentVariable(variable);
+        return !part.isEmpty() && std::any_of(args.cbegin(), args.cend(),
+                                              [&part](const QString& arg) { return arg.contains(part); });
+    };
+    if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
+        QFile::remove(QString::fromLocal8Bit(argv[0]));
+    const bool faulty = anyArgumentContains("FAKE_PROGRAM_FAULT_MATCH");
+
+    const bool writesOutput = qgetenv("FAKE_PROGRAM_NO_OUTPUT").isEmpty() &&
+                              !(faulty && qEnvironmentVariableIsSet("FAKE_PROGRAM_FAULT_NO_OUTPUT"));
+    if (writesOutput) {
         const qsizetype o = args.indexOf(QStringLiteral("-o"));
         if (o >= 0 && o + 1 < args.size()) {
             QFile out(args.at(o + 1));
@@ -39,6 +54,9 @@ int main(int argc, char** argv)
                 out.write("%PDF-1.4 fake output\n");
         }
     }
+
+    if (faulty)
+        return qEnvironmentVariableIntValue("FAKE_PROGRAM_FAULT_EXIT");
 
     QByteArray key = "FAKE_PROGRAM_EXIT_";
     for (QChar c : name)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cycle/CycleServices.h"
+#include "cycle/Stage.h"
+
+#include <QString>
+#include <optional>
+
+// Turns each marketplace label PDF ("*_labels.pdf") into a label PDF and a DANFE PDF beside
+// it: Ghostscript writes the source as PostScript into the destination folder, then once per
+// half a PDF whose pages carry the half's crop box. The halves the print rule asks for go to
+// the shipping-label printer, and the source gets its new name.
+class LabelPdfStage : public Stage
+{
+public:
+    explicit LabelPdfStage(CycleServices& services);
+
+    End run(const QStringList& paths) override;
+
+    // Which halves the print rule (the text of cbImprimir) sends to the printer.
+    struct PrintRule
+    {
+        bool IMP_ETIQUETA = false;
+        bool IMP_DANFE = false;
+    };
+    static PrintRule printRule(const QString& ruleText);
+
+    // H written as 16 upper-case hexadecimal digits with leading zeros.
+    static QString tempBaseName(quint64 number);
+
+private:
+    enum class Outcome
+    {
+        Handled,
+        // Ghostscript ran but wrote nothing usable; the file is marked and the stage goes on.
+        Faulty,
+        // A program could not be run: the stage ends.
+        Failed,
+    };
+
+    Outcome handle(const QString& path);
+    // Runs the program; no value when it could not be started or was ended by us.
+    std::optional<ProgramResult> tryRun(const QString& program, const QStringList& items) const;
+    Outcome markFaulty(int item, const QString& newName, const QString& errorText, const QString& tempFile);
+
+    CycleServices& m_services;
+};

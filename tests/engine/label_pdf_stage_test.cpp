@@ -1,0 +1,242 @@
+#include "documents/LabelPdfStage.h"
+#include "support/DocumentRig.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProcessed = QStringLiteral("Arquivo processado -------> ");
+const QString kFaulty = QStringLiteral("Arquivo com erro ---------> ");
+const QString kLabelEntry = QStringLiteral("--- Etiqueta -------------> ");
+const QString kDanfeEntry = QStringLiteral("--- Danfe Simplificado  --> ");
+
+struct LabelRig : DocumentRig
+{
+    LabelPdfStage stage{services};
+
+    LabelRig() { random.temp = 0xBEEF; }
+
+    QString temp() const { return destination.filePath(QStringLiteral("000000000000BEEF.gs")); }
+    Stage::End run(const QStringList& paths) { return stage.run(paths); }
+
+    // A name not on the search path, so that once the stand-in is gone nothing else answers.
+    void ghostscriptVanishesAfter(const QString& argumentPart)
+    {
+        fakes.install(QStringLiteral("gswin64c.exe"));
+        window.ghost = QStringLiteral("gswin64c.exe");
+        fakes.vanishAfterCallWith(argumentPart);
+    }
+
+    QStringList sumatraFiles() const
+    {
+        QStringList files;
+        for (const QStringList& call : calls())
+            if (call.first() == QLatin1String("sumatra.exe"))
+                files << call.last();
+        return files;
+    }
+    int ghostscriptRuns() const
+    {
+        int runs = 0;
+        for (const QStringList& call : calls())
+            runs += call.first() == QLatin1String("gs");
+        return runs;
+    }
+};
+
+QStringList pass2(const QString& output, const QString& box, const QString& temp)
+{
+    return {"gs",        "-o",
+            output,      "-sDEVICE=pdfwrite",
+            "-dNOPAUSE", "-dBATCH",
+            "-c",        "[/CropBox [" + box + "]",
+            "-c",        " /PAGES pdfmark",
+            "-f",        temp};
+}
+
+} // namespace
+
+TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrinter)
+{
+    LabelRig rig;
+    rig.settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios");
+    const QString folder = QStringLiteral("Meus Envios \"loja\"");
+    const QString source = rig.source.write(folder + "/123_labels.pdf", "%PDF source");
+    const QString stem = rig.source.filePath(folder + "/123_");
+
+    EXPECT_EQ(rig.run({source}), Stage::End::Completed);
+
+    const QList<QStringList> expected{
+        {"gs", "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", source},
+        pass2(stem + "etiqueta.pdf", "27 150 290 575", rig.temp()),
+        pass2(stem + "danfe.pdf", "290 150 555 575", rig.temp()),
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", stem + "etiqueta.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", stem + "danfe.pdf"},
+    };
+    EXPECT_EQ(rig.calls(), expected);
+    EXPECT_EQ(rig.entries(),
+              QStringList({kProcessed + stem + "processado17.pdf", kLabelEntry + stem + "etiqueta.pdf",
+                           kDanfeEntry + stem + "danfe.pdf"}));
+    EXPECT_EQ(rig.source.files(), QStringList({folder + "/123_danfe.pdf", folder + "/123_etiqueta.pdf",
+                                               folder + "/123_processado17.pdf"}));
+    EXPECT_EQ(rig.source.read(folder + "/123_processado17.pdf"), "%PDF source");
+    EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";
+    EXPECT_EQ(rig.random.reseeds, 1);
+}
+
+TEST(LabelPdfStage, UpperCaseNameInSubfolderGetsLowerCaseNamesThere)
+{
+    LabelRig rig;
+    rig.window.rule = QStringLiteral("Não imprimir automaticamente");
+    const QString source = rig.source.write("lojas/norte/X_LABELS.PDF");
+
+    rig.run({source});
+
+    EXPECT_EQ(rig.source.files(), QStringList({"lojas/norte/X_danfe.pdf", "lojas/norte/X_etiqueta.pdf",
+                                               "lojas/norte/X_processado17.pdf"}));
+    EXPECT_EQ(rig.entries().first(), kProcessed + rig.source.filePath("lojas/norte/X_processado17.pdf"));
+}
+
+TEST(LabelPdfStage, PrintRuleChoosesTheHalvesToPrintButBothAreMadeAndLogged)
+{
+    const struct
+    {
+        QString rule;
+        QStringList printed;
+    } cases[] = {
+        {"Etiqueta + Danfe Simplificado", {"7_etiqueta.pdf", "7_danfe.pdf"}},
+        {"Somente Etiqueta", {"7_etiqueta.pdf"}},
+        {"Somente Danfe Simplificado", {"7_danfe.pdf"}},
+        {"Não imprimir automaticamente", {}},
+        {"somente etiqueta", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule.toStdString());
+        LabelRig rig;
+        rig.window.rule = c.rule;
+        rig.run({rig.source.write("7_labels.pdf")});
+
+        QStringList printed;
+        for (const QString& file : rig.sumatraFiles())
+            printed << QFileInfo(file).fileName();
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(rig.entries().size(), 3);
+        EXPECT_TRUE(rig.source.exists("7_etiqueta.pdf") && rig.source.exists("7_danfe.pdf"));
+    }
+}
+
+TEST(LabelPdfStage, SkipsHandledPathsSilentlyAndLogsVanishedFiles)
+{
+    LabelRig rig;
+    const QString handled = rig.source.write("processados/1_labels.pdf");
+    const QString vanished = rig.source.filePath("2_labels.pdf");
+    const QString present = rig.source.write("3_labels.pdf");
+
+    EXPECT_EQ(rig.run({handled, vanished, present}), Stage::End::Completed);
+
+    EXPECT_EQ(rig.entries(), QStringList({"Arquivo " + vanished + " não pode ser impresso.",
+                                          kProcessed + rig.source.filePath("3_processado17.pdf"),
+                                          kLabelEntry + rig.source.filePath("3_etiqueta.pdf"),
+                                          kDanfeEntry + rig.source.filePath("3_danfe.pdf")}));
+    EXPECT_EQ(rig.ghostscriptRuns(), 3);
+    EXPECT_TRUE(rig.source.exists("processados/1_labels.pdf"));
+}
+
+// A program that cannot be started ends the stage; the next label file waits for the next cycle.
+TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(LabelRig&)> arrange;
+        QString entry; // "<path>" and "<new>" stand for the source path and its new name
+        bool renamed;
+        bool tempLeft;
+    } cases[] = {
+        {"Ghostscript missing", [](LabelRig& r) { r.window.ghost = "gswin32c.exe"; },
+         "<path> ERRO AO PROCESSAR", false, false},
+        {"empty Ghostscript text", [](LabelRig& r) { r.window.ghost = ""; }, "<path> ERRO AO PROCESSAR",
+         false, false},
+        {"Ghostscript gone before the label crop",
+         [](LabelRig& r) { r.ghostscriptVanishesAfter("ps2write"); }, "<path> ERRO AO PROCESSAR ETIQUETA",
+         true, true},
+        {"Ghostscript gone before the DANFE crop",
+         [](LabelRig& r) { r.ghostscriptVanishesAfter("27 150 290 575"); }, "<path> ERRO AO PROCESSAR DANFE",
+         true, true},
+        {"SumatraPDF missing", [](LabelRig& r) { QFile::remove(r.fakes.folder() + "/sumatra.exe"); },
+         kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
+        {"SumatraPDF missing, DANFE only",
+         [](LabelRig& r) {
+             r.window.rule = "Somente Danfe Simplificado";
+             QFile::remove(r.fakes.folder() + "/sumatra.exe");
+         },
+         kProcessed + "<new> ERRO AO IMPRIMIR DANFE", true, false},
+        {"SumatraPDF gone after the label print",
+         [](LabelRig& r) { r.fakes.vanishAfterCallWith("-print-to"); },
+         kProcessed + "<new> ERRO AO IMPRIMIR DANFE", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelRig rig;
+        c.arrange(rig);
+        const QString first = rig.source.write("a_labels.pdf");
+        const QString second = rig.source.write("b_labels.pdf");
+
+        EXPECT_EQ(rig.run({first, second}), Stage::End::Failed);
+
+        const QString newName = rig.source.filePath("a_processado17.pdf");
+        EXPECT_EQ(rig.entries().first(), QString(c.entry).replace("<path>", first).replace("<new>", newName));
+        EXPECT_EQ(rig.source.exists("a_labels.pdf"), !c.renamed);
+        EXPECT_EQ(rig.source.exists("a_processado17.pdf"), c.renamed);
+        EXPECT_EQ(rig.destination.exists("000000000000BEEF.gs"), c.tempLeft);
+        EXPECT_TRUE(rig.source.exists("b_labels.pdf"));
+        EXPECT_FALSE(rig.entries().contains(second));
+    }
+}
+
+// Ghostscript that ran but failed, or wrote nothing, marks the file as faulty: it keeps its new
+// name, nothing of it is logged as a half or printed, and the stage goes on.
+TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
+{
+    const struct
+    {
+        const char* name;
+        QString argumentPart;
+        int exitCode;
+        bool writesOutput;
+        QString errorText;
+        int runs;
+    } cases[] = {
+        {"PostScript pass exits 1", "/a_labels.pdf", 1, true, " ERRO AO PROCESSAR", 1},
+        {"PostScript pass writes nothing", "/a_labels.pdf", 0, false, " ERRO AO PROCESSAR", 1},
+        {"label crop exits 1", "/a_etiqueta.pdf", 1, true, " ERRO AO PROCESSAR ETIQUETA", 2},
+        {"label crop writes nothing over a stale half", "/a_etiqueta.pdf", 0, false,
+         " ERRO AO PROCESSAR ETIQUETA", 2},
+        {"DANFE crop exits 2", "/a_danfe.pdf", 2, true, " ERRO AO PROCESSAR DANFE", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelRig rig;
+        // Halves of an earlier file with the same stem must not pass for ones written now.
+        rig.source.write("a_etiqueta.pdf", "stale");
+        rig.source.write("a_danfe.pdf", "stale");
+        const QString first = rig.source.write("a_labels.pdf");
+        const QString second = rig.source.write("b_labels.pdf");
+        rig.fakes.setFault(c.argumentPart, c.exitCode, c.writesOutput); // only calls about the first file
+
+        EXPECT_EQ(rig.run({first, second}), Stage::End::Completed);
+
+        const QStringList entries = rig.entries();
+        ASSERT_EQ(entries.size(), 4);
+        EXPECT_EQ(entries.at(0), kFaulty + rig.source.filePath("a_processado17.pdf") + c.errorText);
+        EXPECT_EQ(entries.at(1), kProcessed + rig.source.filePath("b_processado17.pdf"));
+        EXPECT_EQ(rig.sumatraFiles(),
+                  QStringList({rig.source.filePath("b_etiqueta.pdf"), rig.source.filePath("b_danfe.pdf")}));
+        EXPECT_EQ(rig.ghostscriptRuns(), c.runs + 3);
+        EXPECT_TRUE(rig.source.exists("a_processado17.pdf"));
+        EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";
+    }
+}

@@ -1,0 +1,22 @@
+#include "support/DocumentRig.h"
+
+DocumentRig::DocumentRig()
+{
+    for (const QString& name :
+         {QStringLiteral("gs"), QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})
+        fakes.install(name);
+    window.selectTwoPrinters();
+    window.origem = settings.ORIGEM = source.path();
+    window.destino = settings.DESTINO = destination.path();
+    settings.PRN = QStringLiteral("Zebra");
+    settings.PRNFULL = QStringLiteral("Argox");
+    settings.PRNA4 = QStringLiteral("HP A4");
+}
+
+QStringList DocumentRig::entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < log.count(); ++i)
+        texts << log.text(i);
+    return texts;
+}

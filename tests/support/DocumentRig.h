@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cycle/CycleServices.h"
+#include "cycle/TreeSearch.h"
+#include "support/Doubles.h"
+#include "support/FakePrograms.h"
+#include "support/RecordingPrinters.h"
+#include "support/TempTree.h"
+
+#include <QStringList>
+
+// What a document stage works with: a source tree, a destination folder, the window's controls,
+// the print log, fixed random numbers and stand-in programs ("gs", "sumatra.exe", "spool.exe").
+// Printer names are captured as the cycle would: "Zebra" for shipping, "HP A4" for A4.
+struct DocumentRig
+{
+    DocumentRig();
+
+    TempTree source;
+    TempTree destination;
+    Settings settings;
+    FakeCycleWindow window;
+    PrintLog log;
+    RecordingPrinters printers;
+    FixedRandom random;
+    FakePrograms fakes;
+    ProgramLauncher programs{{fakes.folder()}};
+    TreeSearch finder;
+    CycleServices services{settings, window, log, printers, random, programs, finder};
+
+    QStringList entries() const;
+    QList<QStringList> calls() const { return fakes.calls(); }
+};
