@@ -1,0 +1,83 @@
+#include "documents/CouponStage.h"
+#include "support/DocumentRig.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CouponRig : DocumentRig
+{
+    CouponStage stage{services};
+
+    CouponRig() { settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios"); }
+};
+
+} // namespace
+
+TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides)
+{
+    CouponRig rig;
+    const QString first = rig.source.write("Cupons \"loja\"/1 a.cup", "cupom 1");
+    const QString second = rig.source.write("sub/2.CUP", "cupom 2");
+    const QString firstNew = rig.source.filePath("Cupons \"loja\"/1 a_processado17.cup");
+    const QString secondNew = rig.source.filePath("sub/2_processado17.cup");
+
+    EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Completed);
+
+    const QList<QStringList> expected{
+        {"spool.exe", firstNew, "Zebra \"ZD220\" Envios"},
+        {"spool.exe", secondNew, "Zebra \"ZD220\" Envios"},
+    };
+    EXPECT_EQ(rig.calls(), expected);
+    EXPECT_EQ(
+        rig.entries(),
+        QStringList({"Arquivo processado -------> " + firstNew, "--- Cupom ALMOXARIFADO --> " + first,
+                     "Arquivo processado -------> " + secondNew, "--- Cupom ALMOXARIFADO --> " + second}));
+    EXPECT_TRUE(rig.source.files().isEmpty()) << "spooled coupons are deleted";
+    EXPECT_EQ(rig.window.windowEvents, QStringList({"hidden", "hidden"}));
+}
+
+TEST(CouponStage, SkipsHandledPathsButSpoolsAVanishedCouponUnderItsNewName)
+{
+    CouponRig rig;
+    const QString handled = rig.source.write("processado/3.cup");
+    const QString vanished = rig.source.filePath("4.cup");
+
+    EXPECT_EQ(rig.stage.run({handled, vanished}), Stage::End::Completed);
+
+    EXPECT_EQ(rig.calls(), QList<QStringList>({{"spool.exe", rig.source.filePath("4_processado17.cup"),
+                                                "Zebra \"ZD220\" Envios"}}));
+    EXPECT_EQ(rig.entries().first(),
+              "Arquivo processado -------> " + rig.source.filePath("4_processado17.cup"));
+    EXPECT_TRUE(rig.source.exists("processado/3.cup"));
+}
+
+// The coupon keeps its new name, so it is neither lost nor spooled again; the stage ends.
+TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CouponRig&)> arrange;
+    } cases[] = {
+        {"spooler missing",
+         [](CouponRig& r) { QFile::remove(QDir(r.fakes.folder()).filePath("spool.exe")); }},
+        {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CouponRig rig;
+        c.arrange(rig);
+        const QString first = rig.source.write("1.cup", "cupom 1");
+        const QString second = rig.source.write("2.cup", "cupom 2");
+
+        EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
+
+        EXPECT_EQ(rig.entries(), QStringList({first + " ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO"}));
+        EXPECT_EQ(rig.source.files(), QStringList({"1_processado17.cup", "2.cup"}));
+        EXPECT_EQ(rig.source.read("1_processado17.cup"), "cupom 1");
+        EXPECT_TRUE(rig.window.windowEvents.isEmpty());
+    }
+}
