@@ -1,0 +1,136 @@
+// The document stages inside a real cycle, with the label stages they do not own as recorders.
+#include "cycle/ProcessingCycle.h"
+#include "documents/CouponStage.h"
+#include "documents/LabelPdfStage.h"
+#include "documents/PatternDocumentStage.h"
+#include "support/DocumentRig.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingStage : public Stage
+{
+public:
+    int runs = 0;
+    End run(const QStringList&) override
+    {
+        ++runs;
+        return End::Completed;
+    }
+};
+
+struct CycleRig : DocumentRig
+{
+    LabelPdfStage labelPdf{services};
+    RecordingStage fullProduto, fullProducto, alm, sgc;
+    PatternDocumentStage a4{services, PatternDocumentStage::a4Route()};
+    CouponStage coupons{services};
+    PatternDocumentStage shipping{services, PatternDocumentStage::shippingRoute()};
+    ProcessingCycle cycle{settings, window, finder,
+                          CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
+
+    CycleRig()
+    {
+        // Shipping printer "Envios", A4 printer "Escritorio".
+        window.groups[FakeCycleWindow::index(PrinterGroup::A4)].selected = 1;
+    }
+
+    void patterns(const QStringList& a4Patterns, const QStringList& shippingPatterns)
+    {
+        for (int i = 0; i < a4Patterns.size(); ++i)
+            settings.EXTENSOES[i] = a4Patterns.at(i);
+        settings.EXTENSOES_COUNT = static_cast<qint32>(a4Patterns.size());
+        for (int i = 0; i < shippingPatterns.size(); ++i)
+            settings.EXTENSOES2[i] = shippingPatterns.at(i);
+        settings.EXTENSOES2_COUNT = static_cast<qint32>(shippingPatterns.size());
+    }
+
+    QList<QStringList> printed() const
+    {
+        QList<QStringList> result;
+        for (const QStringList& call : calls())
+            if (call.first() == QLatin1String("sumatra.exe"))
+                result << QStringList{call.at(2), QDir(source.path()).relativeFilePath(call.at(3))};
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameCycle)
+{
+    CycleRig rig;
+    rig.patterns({"*etiqueta*"}, {});
+    rig.source.write("123_labels.pdf");
+
+    rig.cycle.TimerTimer();
+
+    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Envios", "123_etiqueta.pdf"},
+                                                 {"Envios", "123_danfe.pdf"},
+                                                 {"Escritorio", "123_etiqueta.pdf"}}));
+    EXPECT_EQ(rig.source.files(),
+              QStringList({"123_danfe.pdf", "123_etiqueta.processado17.pdf", "123_processado17.pdf"}));
+}
+
+TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
+{
+    CycleRig rig;
+    rig.patterns({"nf*"}, {"*nf", "nf*"});
+    rig.source.write("nf.pdf");
+
+    rig.cycle.TimerTimer();
+
+    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Escritorio", "nf.pdf"}}));
+    EXPECT_EQ(rig.source.files(), QStringList({"nf.processado17.pdf"}));
+}
+
+TEST(DocumentCycle, CouponsAreSpooledInSortedPathOrder)
+{
+    CycleRig rig;
+    rig.patterns({"*nada*"}, {});
+    for (const char* name : {"Z.cup", "m/b.cup", "a.cup"})
+        rig.source.write(name);
+
+    rig.cycle.TimerTimer();
+
+    QStringList spooled;
+    for (const QStringList& call : rig.calls())
+        spooled << QDir(rig.source.path()).relativeFilePath(call.at(1));
+    EXPECT_EQ(spooled, QStringList({"a_processado17.cup", "m/b_processado17.cup", "Z_processado17.cup"}));
+}
+
+TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNothingAfterIt)
+{
+    CycleRig rig;
+    QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe"));
+    rig.patterns({"boleto*"}, {"nf*"});
+    const QString boleto = rig.source.write("boleto.pdf");
+    rig.source.write("9.cup");
+    rig.source.write("nf.pdf");
+
+    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer();
+
+    const QString failed = "Arquivo processado -------> " + rig.source.filePath("boleto.processado17.pdf") +
+                           " ERRO AO IMPRIMIR DOCUMENTO A4";
+    const QString detail = "--- Documento A4 ---------> " + boleto;
+    EXPECT_EQ(rig.entries(), QStringList({failed, detail, failed, detail}));
+    EXPECT_EQ(rig.source.files(), QStringList({"9.cup", "boleto.pdf", "nf.pdf"}));
+    EXPECT_TRUE(rig.calls().isEmpty());
+}
+
+TEST(DocumentCycle, SemRecortesLeavesLabelFilesAloneAndTheBlockGoesOn)
+{
+    CycleRig rig;
+    rig.window.ghost = QStringLiteral("sem recortes");
+    rig.source.write("123_labels.pdf");
+
+    rig.cycle.TimerTimer();
+
+    EXPECT_TRUE(rig.calls().isEmpty());
+    EXPECT_TRUE(rig.entries().isEmpty());
+    EXPECT_EQ(rig.source.files(), QStringList({"123_labels.pdf"}));
+    EXPECT_EQ(rig.fullProduto.runs + rig.fullProducto.runs + rig.alm.runs, 3);
+}
