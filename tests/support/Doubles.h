@@ -77,9 +77,17 @@ class FixedRandom : public Random
 public:
     quint32 number = 17;
     quint64 temp = 0xABCDEF0123456789ull & 0x7FFFFFFFFFFFFFFEull;
+    std::deque<quint64> nextTemps; // drawn first, one each, before `temp`
     int reseeds = 0;
 
     void reseed() override { ++reseeds; }
     quint32 drawNameNumber() override { return number; }
-    quint64 drawTempNumber() override { return temp; }
+    quint64 drawTempNumber() override
+    {
+        if (nextTemps.empty())
+            return temp;
+        const quint64 drawn = nextTemps.front();
+        nextTemps.pop_front();
+        return drawn;
+    }
 };
