@@ -54,8 +54,6 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 
 Stage::End LabelPdfStage::run(const QStringList& paths)
 {
-    bool touched = false;
-    End end = End::Completed;
     for (const QString& path : paths) {
         if (isHandledPath(path))
             continue;
@@ -63,15 +61,10 @@ Stage::End LabelPdfStage::run(const QStringList& paths)
             m_services.log.add(DocumentEntries::vanished(path));
             continue;
         }
-        touched = true;
-        if (handle(path) == Outcome::Failed) {
-            end = End::Failed;
-            break;
-        }
+        if (handle(path) == Outcome::Failed)
+            return End::Failed;
     }
-    if (touched)
-        m_services.finder.treeMayHaveChanged();
-    return end;
+    return End::Completed;
 }
 
 std::optional<ProgramResult> LabelPdfStage::tryRun(const QString& program, const QStringList& items) const

@@ -26,8 +26,6 @@ PatternDocumentStage::PatternDocumentStage(CycleServices& services, Route route)
 Stage::End PatternDocumentStage::run(const QStringList& paths)
 {
     PrintLog& log = m_services.log;
-    bool touched = false;
-    End end = End::Completed;
     for (const QString& path : paths) {
         if (isHandledPath(path))
             continue;
@@ -35,7 +33,6 @@ Stage::End PatternDocumentStage::run(const QStringList& paths)
             log.add(DocumentEntries::vanished(path));
             continue;
         }
-        touched = true;
         const int item = log.add(path);
         const QString newName = drawHandledName(m_services.random, path, m_route.kind);
         // Logged as processed before SumatraPDF runs; an error is appended to this text.
@@ -55,11 +52,8 @@ Stage::End PatternDocumentStage::run(const QStringList& paths)
             }
         } catch (...) {
             log.appendText(item, m_route.errorText);
-            end = End::Failed;
-            break;
+            return End::Failed;
         }
     }
-    if (touched)
-        m_services.finder.treeMayHaveChanged();
-    return end;
+    return End::Completed;
 }

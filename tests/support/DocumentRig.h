@@ -25,7 +25,7 @@ struct DocumentRig
     FixedRandom random;
     FakePrograms fakes;
     ProgramLauncher programs{{fakes.folder()}};
-    TreeSearch finder;
+    SharedWalk finder; // one walk until told that a stage may have changed the tree
     CycleServices services{settings, window, log, printers, random, programs, finder};
 
     QStringList entries() const;

@@ -64,11 +64,6 @@ void FakePrograms::set(const QString& variable, const QByteArray& value)
     m_variables << variable;
 }
 
-void FakePrograms::setNoOutput()
-{
-    set(QStringLiteral("FAKE_PROGRAM_NO_OUTPUT"), "1");
-}
-
 void FakePrograms::setFault(const QString& argumentPart, int exitCode, bool writesOutput)
 {
     set(QStringLiteral("FAKE_PROGRAM_FAULT_MATCH"), argumentPart.toLocal8Bit());

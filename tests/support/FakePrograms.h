@@ -22,8 +22,6 @@ public:
     QList<QStringList> calls() const;
     void setExitCode(const QString& name, int code);
     void setSleepMs(int ms);
-    // No call writes the file named after "-o".
-    void setNoOutput();
     // A call with an argument containing `argumentPart` exits with `exitCode`, and writes no
     // output unless `writesOutput`.
     void setFault(const QString& argumentPart, int exitCode, bool writesOutput);
