@@ -17,7 +17,8 @@ gs -q -o "$doc" -sDEVICE=pdfwrite -c "/Helvetica findfont 20 scalefont setfont 7
 
 "$sumatra" -print-to "Envios_Loja" "$doc"
 for _ in $(seq 100); do
-  [ -n "$(ls "$work/cups/jobs/Envios_Loja")" ] && break
+  # The backend writes <id>.pdf.part first; only the renamed file is complete.
+  compgen -G "$work/cups/jobs/Envios_Loja/*.pdf" >/dev/null && break
   sleep 0.1
 done
 saved="$(ls "$work/cups/jobs/Envios_Loja"/*.pdf | head -n 1)"
