@@ -226,7 +226,7 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
         const QString first = rig.source.write("a_labels.pdf");
         const QString second = rig.source.write("b_labels.pdf");
         rig.fakes.setFault(c.argumentPart, c.exitCode, c.writesOutput); // only calls about the first file
-        rig.random.nextTemps = {0xA}; // the second file's temporary file has another name
+        rig.random.nextTemps = {0xA}; // the faulty file gets a temporary file of its own
 
         EXPECT_EQ(rig.run({first, second}), Stage::End::Completed);
 
