@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include "labels/FullLabelStage.h"
+
 namespace {
 
 // A stage whose work is not built yet: it handles nothing.
@@ -19,8 +21,10 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
         return *m_stages.back();
     };
     Stage& labelPdf = add(std::make_unique<PendingStage>());
-    Stage& fullProduto = add(std::make_unique<PendingStage>());
-    Stage& fullProducto = add(std::make_unique<PendingStage>());
+    Stage& fullProduto =
+        add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Produto));
+    Stage& fullProducto =
+        add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Producto));
     Stage& alm = add(std::make_unique<PendingStage>());
     Stage& sgc = add(std::make_unique<PendingStage>());
     Stage& a4 = add(std::make_unique<PendingStage>());
@@ -29,7 +33,8 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
     m_cycle = std::make_unique<ProcessingCycle>(
         settings, window, platform.finder,
         CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping});
-    m_logActions = std::make_unique<PrintLogActions>(log, settings, programs, platform.dialogs, platform.desktop);
+    m_logActions =
+        std::make_unique<PrintLogActions>(log, settings, programs, platform.dialogs, platform.desktop);
 }
 
 Engine::~Engine() = default;
