@@ -33,8 +33,7 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
     m_cycle = std::make_unique<ProcessingCycle>(
         settings, window, platform.finder,
         CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping});
-    m_logActions =
-        std::make_unique<PrintLogActions>(log, settings, programs, platform.dialogs, platform.desktop);
+    m_logActions = std::make_unique<PrintLogActions>(log, settings, programs, platform.dialogs, platform.desktop);
 }
 
 Engine::~Engine() = default;
