@@ -32,6 +32,11 @@ struct BcCase
     int modules; // 11 per character (start, data, code-set changes, check) + 13 for the stop
 };
 
+void PrintTo(const BcCase& c, std::ostream* os)
+{
+    *os << c.code;
+}
+
 class BcPicture : public ::testing::TestWithParam<BcCase>
 {
 };

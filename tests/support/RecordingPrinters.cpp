@@ -12,7 +12,8 @@ public:
         m_page.rendered.fill(Qt::white);
     }
 
-    void drawText(int x, int y, const QByteArray& utf8Text, const QString& face, int points, bool bold) override
+    void drawText(int x, int y, const QByteArray& utf8Text, const QString& face, int points,
+                  bool bold) override
     {
         m_owner.failIf(Step::DrawText);
         m_page.texts.append({x, y, utf8Text, face, points, bold});
@@ -34,6 +35,8 @@ private:
 };
 
 RecordingPrinters::RecordingPrinters(QStringList names) : installed(std::move(names)) {}
+
+RecordingPrinters::~RecordingPrinters() = default;
 
 void RecordingPrinters::failIf(Step step)
 {

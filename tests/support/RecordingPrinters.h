@@ -53,6 +53,7 @@ public:
     };
 
     explicit RecordingPrinters(QStringList names = {QStringLiteral("Envios"), QStringLiteral("Escritorio")});
+    ~RecordingPrinters() override;
 
     QStringList installed;
     Step failAt = Step::None;
