@@ -47,6 +47,8 @@ Canvas& QtPrinters::beginDocument()
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const auto dpi = documentResolution(m_current))
         m_printer->setResolution(*dpi);
+    // The queue's own paper, as its driver would take it; Qt would otherwise start from A4.
+    m_printer->setPageSize(info.defaultPageSize());
     m_printer->setFullPage(false); // the origin is the top-left of the printable area
     m_printer->setDocName(QStringLiteral("Taluvo Print"));
 

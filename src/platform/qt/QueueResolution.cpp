@@ -85,9 +85,10 @@ std::optional<int> documentResolution(const QString& printerName)
 {
 #ifdef TALUVO_HAVE_CUPS
     const QByteArray queue = queueName(printerName);
+    // A queue with a PPD says it there; CUPS's IPP answer for such a queue is only its own
+    // guess when the PPD names none.
     if (const auto ppd = fetchPpd(queue))
-        if (const auto dpi = ppdDefaultResolution(*ppd))
-            return dpi;
+        return ppdDefaultResolution(*ppd).value_or(kUnreportedResolution);
     return ippDefaultResolution(queue).value_or(kUnreportedResolution);
 #else
     Q_UNUSED(printerName);

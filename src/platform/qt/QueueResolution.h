@@ -4,9 +4,9 @@
 #include <QString>
 #include <optional>
 
-// Dots per inch a document for the printer is drawn at. On CUPS: the queue's PPD
-// DefaultResolution, else its IPP printer-resolution-default, else 203 (the common label
-// printer). Where the two directions differ the vertical one counts, since font points are
+// Dots per inch a document for the printer is drawn at. On CUPS: the DefaultResolution of the
+// queue's PPD; for a queue without a PPD its IPP printer-resolution-default; 203 (the common
+// label printer) where the queue names none. Where the two directions differ the vertical one counts, since font points are
 // converted at it. Nothing where the system's own driver already draws at the printer's resolution.
 std::optional<int> documentResolution(const QString& printerName);
 
