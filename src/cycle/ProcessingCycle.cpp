@@ -1,7 +1,10 @@
 #include "cycle/ProcessingCycle.h"
 
+#include "cycle/HandledName.h"
+
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,9 +19,16 @@ bool isFolder(const QString& path)
 
 void sortPaths(QStringList& paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    // Comparing case-folded keys gives the same order as a case-insensitive compare, at a
+    // fraction of its cost on long lists.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(paths.size()));
+    for (QString& path : paths)
+        keyed.emplace_back(path.toCaseFolded(), std::move(path));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(keyed[static_cast<size_t>(i)].second);
 }
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleWindow& window, FileFinder& finder,
@@ -88,15 +98,33 @@ void ProcessingCycle::searchOrThrow(const QString& mask, QStringList& list)
         std::rethrow_exception(failure);
 }
 
+Stage::End ProcessingCycle::runStage(Stage& stage, const QStringList& paths)
+{
+    const Stage::End end = stage.run(paths);
+    // A stage touches the tree (renames, deletes, runs programs) only for paths it does not
+    // skip, so a list of handled names alone leaves the shared walk valid.
+    if (std::any_of(paths.begin(), paths.end(), [](const QString& path) { return !isHandledPath(path); }))
+        m_finder.treeMayHaveChanged();
+    return end;
+}
+
 void ProcessingCycle::TimerTimer()
 {
     if (!checksPass())
         return;
+    // Each cycle sees the tree anew, and keeps no listing once it ends, whichever way.
+    m_finder.treeMayHaveChanged();
+    struct ForgetListing
+    {
+        FileFinder& finder;
+        ~ForgetListing() { finder.treeMayHaveChanged(); }
+    } forget{m_finder};
+
     firstBlock();
 
     QStringList txt;
     searchOrThrow(QStringLiteral("*.sgc"), txt);
-    if (m_stages.sgc.run(txt) == Stage::End::Failed)
+    if (runStage(m_stages.sgc, txt) == Stage::End::Failed)
         return; // an SGC error ends the whole cycle
 
     if (m_settings.EXTENSOES_COUNT >= 1)
@@ -111,7 +139,7 @@ void ProcessingCycle::firstBlock()
     if (m_window.ghostText() != QLatin1String("sem recortes"))
         labelSearchFailure = search({QStringLiteral("*_labels.pdf")}, pdf, false);
 
-    const bool labelStageFailed = m_stages.labelPdf.run(pdf) == Stage::End::Failed;
+    const bool labelStageFailed = runStage(m_stages.labelPdf, pdf) == Stage::End::Failed;
     if (!labelStageFailed) {
         QStringList txt;
         const std::pair<QString, Stage*> fullKinds[] = {
@@ -122,12 +150,12 @@ void ProcessingCycle::firstBlock()
             if (!m_window.fullChecked())
                 continue;
             const std::exception_ptr failure = search({mask}, txt, true);
-            stage->run(txt);
+            runStage(*stage, txt);
             if (failure)
                 std::rethrow_exception(failure);
         }
         searchOrThrow(QStringLiteral("*.alm"), txt);
-        m_stages.alm.run(txt);
+        runStage(m_stages.alm, txt);
     }
     if (labelSearchFailure)
         std::rethrow_exception(labelSearchFailure);
@@ -150,19 +178,19 @@ void ProcessingCycle::documentBlock()
             std::rethrow_exception(a4SearchFailure);
     };
 
-    if (m_stages.a4Documents.run(pdf2) == Stage::End::Failed)
+    if (runStage(m_stages.a4Documents, pdf2) == Stage::End::Failed)
         return blockEnds();
 
     QStringList txt;
     searchOrThrow(QStringLiteral("*.cup"), txt);
-    if (m_stages.coupons.run(txt) == Stage::End::Failed)
+    if (runStage(m_stages.coupons, txt) == Stage::End::Failed)
         return blockEnds();
 
     std::exception_ptr shippingSearchFailure;
     if (m_settings.EXTENSOES2_COUNT >= 1) {
         shippingSearchFailure =
             search(masksOf(m_settings.EXTENSOES2, m_settings.EXTENSOES2_COUNT), pdf2, true);
-        m_stages.shippingDocuments.run(pdf2);
+        runStage(m_stages.shippingDocuments, pdf2);
     }
     blockEnds();
     if (shippingSearchFailure)

@@ -31,6 +31,7 @@ public:
 
 private:
     bool checksPass();
+    Stage::End runStage(Stage& stage, const QStringList& paths);
     void firstBlock();
     void documentBlock();
     // Searches each mask into the list; a failure is kept for the caller to raise later.

@@ -3,36 +3,40 @@
 #include "cycle/WildcardMask.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 
-namespace {
-
-void walk(const QString& folder, const WildcardMask& mask, QStringList& found, QSet<QString>& visited)
+void collectMatches(const QList<FolderListing>& listings, const QString& mask, QStringList& found)
 {
-    // A linked folder is followed, but a folder reached twice (a link loop) is walked once.
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
-        return;
-    visited.insert(canonical);
-
-    QDir dir(folder);
-    const QFileInfoList files =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& file : files)
-        if (mask.matches(file.fileName()))
-            found.append(QDir::toNativeSeparators(file.filePath()));
-
-    const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& sub : folders)
-        walk(sub.filePath(), mask, found, visited);
+    const WildcardMask matcher(mask);
+    for (const FolderListing& listing : listings) {
+        QString prefix;
+        for (const QString& name : listing.files) {
+            if (!matcher.matches(name))
+                continue;
+            if (prefix.isEmpty())
+                prefix = QDir::toNativeSeparators(listing.folder + QLatin1Char('/'));
+            found.append(prefix + name);
+        }
+    }
 }
-
-} // namespace
 
 void TreeSearch::find(const QString& folder, const QString& mask, QStringList& found)
 {
-    QSet<QString> visited;
-    walk(folder, WildcardMask(mask), found, visited);
+    collectMatches(walkTree(folder), mask, found);
+}
+
+void SharedWalk::find(const QString& folder, const QString& mask, QStringList& found)
+{
+    if (m_root != folder) {
+        m_listings = walkTree(folder);
+        m_root = folder;
+        ++m_walks;
+    }
+    collectMatches(m_listings, mask, found);
+}
+
+void SharedWalk::treeMayHaveChanged()
+{
+    m_root.reset();
+    m_listings.clear();
+    m_listings.squeeze();
 }

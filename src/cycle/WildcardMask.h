@@ -1,18 +1,26 @@
 #pragma once
 
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 
 // A file-name mask as the file search takes it: "*" any run of characters, "?" one
-// character, ";" between several masks, letter case ignored. Every other character is literal.
+// character, ";" between several masks, letter case ignored; every other character, brackets
+// and backslashes included, stands for itself. A cycle matches every name of the source tree
+// against a dozen masks, so this is a plain glob match rather than a regular expression.
 class WildcardMask
 {
 public:
     explicit WildcardMask(const QString& mask);
 
-    bool matches(const QString& fileName) const;
+    bool matches(QStringView fileName) const;
 
 private:
-    QList<QRegularExpression> m_patterns;
+    struct Pattern
+    {
+        QString folded; // the mask, case-folded
+        QString tail;   // the literal text after the last "*", which every match ends with
+    };
+    static bool globMatch(QStringView pattern, QStringView name);
+
+    QList<Pattern> m_patterns;
 };

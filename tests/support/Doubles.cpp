@@ -20,9 +20,10 @@ bool ScriptedDialogs::askYesNo(const QString& title, const QString& text)
 
 std::optional<QString> ScriptedDialogs::selectFolder(const QString&)
 {
-    if (folders.empty())
-        return std::nullopt;
-    auto folder = folders.front();
-    folders.pop_front();
+    std::optional<QString> folder;
+    if (!folders.empty()) {
+        folder.swap(folders.front());
+        folders.pop_front();
+    }
     return folder;
 }

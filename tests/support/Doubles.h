@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/CycleWindow.h"
+#include "support/QtPrinting.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"

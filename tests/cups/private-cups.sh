@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A CUPS scheduler of the tests' own: configuration, socket, spool and logs in one folder, never
+# the system's. Clients reach it through CUPS_SERVER=<folder>/cups.sock.
+#
+#   private-cups.sh start FOLDER          start the scheduler and wait until it answers
+#   private-cups.sh add FOLDER QUEUE DPI  add a queue that saves each job as FOLDER/jobs/QUEUE/<id>.pdf
+#   private-cups.sh stop FOLDER           stop it
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cmd="${1:?command}"
+dir="$(mkdir -p "${2:?folder}" && cd "$2" && pwd)"
+export CUPS_SERVER="$dir/cups.sock"
+
+start() {
+  mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,jobs,bin/backend}
+  chmod 0755 "$dir" "$dir/bin" "$dir/bin/backend"
+  for sub in filter cgi-bin daemon notifier monitor driver; do
+    ln -sfn "/usr/lib/cups/$sub" "$dir/bin/$sub"
+  done
+  install -m 0700 "$here/../../tools/cups/savejob-backend" "$dir/bin/backend/savejob"
+  cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerBin $dir/bin
+DataDir /usr/share/cups
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+FileDevice No
+Sandboxing Relaxed
+SystemGroup root
+CONF
+  cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+MaxJobs 0
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+  echo $! >"$dir/cupsd.pid"
+  for _ in $(seq 100); do
+    lpstat -r >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "private cupsd did not start; see $dir/log/error_log" >&2
+  return 1
+}
+
+add() {
+  local queue="${3:?queue}" dpi="${4:-203}"
+  mkdir -p "$dir/jobs/$queue"
+  sed "s/@DPI@/$dpi/g" "$here/../../tools/cups/label-saver.ppd" >"$dir/label-saver-$queue.ppd"
+  lpadmin -p "$queue" -E -v "savejob:$dir/jobs/$queue" -P "$dir/label-saver-$queue.ppd" 2>&1 \
+    | grep -v 'deprecated' >&2 || true
+  cupsenable "$queue"
+  cupsaccept "$queue"
+}
+
+stop() {
+  if [ -f "$dir/cupsd.pid" ]; then
+    kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+}
+
+case "$cmd" in
+  start) start ;;
+  add) add "$@" ;;
+  stop) stop ;;
+  *) echo "unknown command $cmd" >&2; exit 2 ;;
+esac

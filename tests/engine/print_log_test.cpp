@@ -1,0 +1,126 @@
+#include "cycle/PrintLog.h"
+#include "cycle/PrintLogActions.h"
+#include "support/Doubles.h"
+#include "support/FakePrograms.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LogBench
+{
+    FakePrograms fakes;
+    Settings settings;
+    PrintLog log;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    ProgramLauncher launcher{{fakes.folder()}};
+    PrintLogActions actions{log, settings, launcher, dialogs, desktop};
+
+    LogBench() { settings.PRN = "Zebra ZD220"; }
+};
+
+const QString kNoneTicked = "Selecione um item na lista para fazer a reimpressão do mesmo!";
+
+} // namespace
+
+TEST(PrintLog, AddReplaceAppendAndTicks)
+{
+    PrintLog log;
+    EXPECT_EQ(log.add("/a/b.pdf"), 0);
+    EXPECT_EQ(log.add("segunda"), 1);
+    log.setText(0, "Arquivo processado -------> /a/b.processado1.pdf");
+    log.appendText(0, " ERRO AO IMPRIMIR DOCUMENTO A4");
+    EXPECT_EQ(log.text(0), "Arquivo processado -------> /a/b.processado1.pdf ERRO AO IMPRIMIR DOCUMENTO A4");
+    EXPECT_FALSE(log.isTicked(0));
+    log.setData(log.index(1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(log.isTicked(1));
+    EXPECT_EQ(log.data(log.index(1), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(log.flags(log.index(0)) & Qt::ItemIsUserCheckable);
+}
+
+TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
+{
+    LogBench b;
+    b.fakes.install("sumatra.exe");
+    b.log.add("Arquivo processado -------> /envios/123_processado17.pdf");
+    b.log.add("--- Etiqueta -------------> /envios/Meus \"Envios\"/123_etiqueta.pdf");
+    b.log.add("--- Danfe Simplificado  --> /envios/123_danfe.pdf");
+    b.log.add("--- Cupom ALMOXARIFADO --> /cupons/9.cup");
+    b.log.add("/envios/2025/dezembro/123_labels.pdf ERRO AO PROCESSAR");
+    for (int i : {0, 1, 3, 4})
+        b.log.setTicked(i, true);
+
+    b.actions.btnReimprimirClick();
+    const QList<QStringList> expected{
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "/envios/123_processado17.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "cupons/9.cup"}, // 27-character prefix
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "bels.pdf ERRO AO PROCESSAR"}, // error text is part of the path
+    };
+    EXPECT_EQ(b.fakes.calls(), expected);
+    EXPECT_TRUE(b.dialogs.messages.isEmpty());
+    EXPECT_TRUE(b.log.isTicked(0));
+
+    b.actions.btnReimprimirClick(); // still ticked: printed again
+    EXPECT_EQ(b.fakes.calls().size(), 8);
+}
+
+TEST(Reprint, NothingTickedOrEmptyLogShowsTheMessage)
+{
+    LogBench b;
+    b.actions.btnReimprimirClick();
+    b.log.add("Arquivo processado -------> /a.pdf");
+    b.actions.btnReimprimirClick();
+    EXPECT_EQ(b.dialogs.messages, QStringList({kNoneTicked, kNoneTicked}));
+}
+
+TEST(Reprint, MissingProgramMarksTheFirstTickedEntryAndStops)
+{
+    LogBench b;
+    b.log.add("Arquivo processado -------> /a.pdf");
+    b.log.add("--- Etiqueta -------------> /b.pdf");
+    b.log.add("--- Danfe Simplificado  --> /c.pdf");
+    b.log.setTicked(1, true);
+    b.log.setTicked(2, true);
+    b.actions.btnReimprimirClick();
+    b.actions.btnReimprimirClick();
+    EXPECT_EQ(b.log.text(1), "--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR ERRO AO REIMPRIMIR");
+    EXPECT_EQ(b.log.text(2), "--- Danfe Simplificado  --> /c.pdf");
+    EXPECT_TRUE(b.dialogs.messages.isEmpty());
+}
+
+TEST(ClearLog, AsksAndClearsOnlyOnYes)
+{
+    LogBench b;
+    b.log.add("uma");
+    b.dialogs.answers = {false, true};
+    b.actions.btnLimparClick();
+    EXPECT_EQ(b.log.count(), 1);
+    b.actions.btnLimparClick();
+    EXPECT_EQ(b.log.count(), 0);
+    const QString question = "Limpar Seleção|Você realmente limpar as informações do registro de impressão ?";
+    EXPECT_EQ(b.dialogs.questions, QStringList({question, question}));
+}
+
+TEST(DoubleClick, EchoesThePathAndOpensAnExistingFile)
+{
+    LogBench b;
+    TempTree tree;
+    const QString file = tree.write("nf.processado3.pdf", "%PDF");
+    b.log.add("Arquivo processado -------> " + file);
+    b.log.add("/sumiu/x.pdf ERRO AO IMPRIMIR DOCUMENTO A4");
+    b.log.add("");
+
+    b.actions.lstPrintDblClick(0);
+    EXPECT_EQ(b.log.text(3), file);
+    EXPECT_EQ(b.desktop.openedFiles, QStringList{file});
+
+    b.actions.lstPrintDblClick(1); // bare path + error: the 29th character on names no file
+    EXPECT_EQ(b.log.text(4), "R DOCUMENTO A4");
+    b.actions.lstPrintDblClick(2); // empty entry
+    b.actions.lstPrintDblClick(-1); // nothing selected
+    EXPECT_EQ(b.log.count(), 5);
+    EXPECT_EQ(b.desktop.openedFiles.size(), 1);
+}

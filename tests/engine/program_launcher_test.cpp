@@ -1,0 +1,100 @@
+#include "documents/ProgramLauncher.h"
+#include "support/FakePrograms.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Launch
+{
+    FakePrograms fakes;
+    ProgramLauncher launcher{{fakes.folder()}};
+};
+
+} // namespace
+
+TEST(ExecutarPrograma, EveryItemArrivesAsOneArgument)
+{
+    Launch l;
+    l.fakes.install("gs");
+    l.fakes.install("sumatra.exe");
+    l.fakes.install("spool.exe");
+    const QString blanks = "/tmp/Meus Envios/123_labels.pdf";
+    const QString quote = "/tmp/say \"hi\"; rm -rf x/nf.pdf";
+    const QString tmp = "/tmp/destino com espaço/0123456789ABCDEF.gs";
+
+    l.launcher.ExecutarPrograma("gs", {"-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks});
+    l.launcher.ExecutarPrograma("gs", {"-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH",
+                                       "-c", "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", tmp});
+    l.launcher.ExecutarPrograma("sumatra.exe", {"-print-to", "Zebra \"ZD220\"", quote});
+    l.launcher.ExecutarPrograma("spool.exe", {"/tmp/cupons/9 a.cup", "Elgin L42"});
+
+    const QList<QStringList> expected{
+        {"gs", "-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks},
+        {"gs", "-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c",
+         "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", tmp},
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\"", quote},
+        {"spool.exe", "/tmp/cupons/9 a.cup", "Elgin L42"},
+    };
+    EXPECT_EQ(l.fakes.calls(), expected);
+}
+
+TEST(ExecutarPrograma, ReturnsTheExitCodeAfterTheProgramEnded)
+{
+    Launch l;
+    l.fakes.install("gs");
+    l.fakes.setExitCode("gs", 3);
+    const ProgramResult result = l.launcher.ExecutarPrograma("gs", {});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(l.fakes.calls().size(), 1);
+}
+
+TEST(ExecutarPrograma, AbsentOrEmptyProgramRaises)
+{
+    Launch l;
+    EXPECT_THROW(l.launcher.ExecutarPrograma("sumatra.exe", {"-print-to", "x", "y"}), ProgramStartError);
+    EXPECT_THROW(l.launcher.ExecutarPrograma("", {}), ProgramStartError);
+    EXPECT_THROW(l.launcher.ExecutarPrograma("/no/such/folder/gs", {}), ProgramStartError);
+    EXPECT_TRUE(l.fakes.calls().isEmpty());
+}
+
+TEST(ExecutarPrograma, OwnFolderComesBeforeTheSearchPath)
+{
+    FakePrograms fakes;
+    fakes.install("true"); // also on the search path as /usr/bin/true
+    ProgramLauncher launcher({fakes.folder()});
+    EXPECT_EQ(launcher.resolve("true"), QDir(fakes.folder()).filePath("true"));
+    ProgramLauncher searchPathOnly({});
+    EXPECT_NE(searchPathOnly.resolve("true"), QDir(fakes.folder()).filePath("true"));
+    EXPECT_FALSE(searchPathOnly.resolve("true").isEmpty());
+}
+
+TEST(ExecutarPrograma, AProgramThatOutlivesTheBoundIsEndedAndRaises)
+{
+    FakePrograms fakes;
+    fakes.install("spool.exe");
+    fakes.setSleepMs(20000);
+    ProgramLauncher launcher({fakes.folder()}, 300ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(launcher.ExecutarPrograma("spool.exe", {"a"}), ProgramStartError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(ExecutarPrograma, InheritsTheCurrentFolder)
+{
+    TempTree tree;
+    FakePrograms fakes;
+    fakes.install("gs");
+    ProgramLauncher launcher({fakes.folder()});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(tree.path());
+    launcher.ExecutarPrograma("gs", {"-o", "relativo.pdf"});
+    QDir::setCurrent(before);
+    EXPECT_TRUE(tree.exists("relativo.pdf"));
+}

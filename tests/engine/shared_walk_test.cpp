@@ -1,0 +1,112 @@
+#include "cycle/ProcessingCycle.h"
+#include "cycle/TreeSearch.h"
+#include "support/Doubles.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+namespace {
+
+// Walks through the shared walk, counting how often the tree is really walked.
+class CountingWalk : public FileFinder
+{
+public:
+    SharedWalk shared;
+    int walks = 0;
+    void find(const QString& folder, const QString& mask, QStringList& found) override
+    {
+        const int before = shared.walks();
+        shared.find(folder, mask, found);
+        walks += shared.walks() - before;
+    }
+    void treeMayHaveChanged() override { shared.treeMayHaveChanged(); }
+};
+
+class ActingStage : public Stage
+{
+public:
+    std::function<void(const QStringList&)> act = [](const QStringList&) {};
+    QList<QStringList> received;
+    End run(const QStringList& paths) override
+    {
+        received << paths;
+        act(paths);
+        return End::Completed;
+    }
+};
+
+struct WalkBench
+{
+    TempTree source;
+    TempTree destination;
+    Settings settings;
+    FakeCycleWindow window;
+    CountingWalk finder;
+    ActingStage labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping;
+    ProcessingCycle cycle{settings, window, finder,
+                          CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
+
+    WalkBench()
+    {
+        window.selectTwoPrinters();
+        window.origem = settings.ORIGEM = source.path();
+        window.destino = settings.DESTINO = destination.path();
+        settings.EXTENSOES[0] = "*etiqueta*";
+        settings.EXTENSOES[1] = "*boleto*";
+        settings.EXTENSOES_COUNT = 2;
+        settings.EXTENSOES2[0] = "*envio*";
+        settings.EXTENSOES2_COUNT = 1;
+    }
+};
+
+} // namespace
+
+TEST(SharedWalk, FindsWhatAFreshWalkFindsInTheSameOrder)
+{
+    TempTree tree;
+    for (const char* name : {"a_labels.pdf", "sub/b_LABELS.PDF", "sub/deep/c_labels.pdf", "loja_produtos.txt",
+                             "x.alm", "sub/y.ALM", "z_processado3.alm", "boleto.pdf", "sub/boleto.processado9.pdf"})
+        tree.write(name);
+    SharedWalk shared;
+    for (const QString mask : {"*_labels.pdf", "*produto*.txt", "*.alm", "*boleto*.pdf", "*.ALM;*_labels.pdf"}) {
+        QStringList fresh, reused;
+        TreeSearch().find(tree.path(), mask, fresh);
+        shared.find(tree.path(), mask, reused);
+        EXPECT_EQ(reused, fresh) << mask.toStdString();
+        EXPECT_FALSE(fresh.isEmpty());
+    }
+    EXPECT_EQ(shared.walks(), 1);
+}
+
+TEST(SharedWalk, AnIdleCycleOverHandledFilesWalksOnce)
+{
+    WalkBench b;
+    for (const char* name : {"1_processado5.pdf", "loja_produtos_processado4.txt", "55_processado1.alm",
+                             "9_processado2.sgc", "boleto.processado7.pdf", "envio.processado8.pdf"})
+        b.source.write(QStringLiteral("2025/") + name);
+    b.cycle.TimerTimer();
+    b.cycle.TimerTimer();
+    EXPECT_EQ(b.finder.walks, 2);
+    EXPECT_EQ(b.alm.received.last().size(), 1); // found, and left to the stage to skip
+}
+
+TEST(SharedWalk, WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCycle)
+{
+    WalkBench b;
+    b.source.write("123_labels.pdf");
+    b.labelPdf.act = [&b](const QStringList& paths) {
+        for (const QString& path : paths) {
+            QFile::rename(path, b.source.filePath("123_processado17.pdf"));
+            b.source.write("123_etiqueta.pdf");
+        }
+    };
+    b.cycle.TimerTimer();
+    // Once at the start, again after the label stage, again after the A4 stage got the half.
+    EXPECT_EQ(b.finder.walks, 3);
+    ASSERT_EQ(b.a4.received.size(), 1);
+    EXPECT_EQ(b.a4.received.first(), QStringList{QDir::toNativeSeparators(b.source.filePath("123_etiqueta.pdf"))});
+}
