@@ -30,8 +30,9 @@ TEST(PpdDefaultResolution, ReadsTheVerticalDotsPerInch)
         EXPECT_EQ(ppdDefaultResolution(c.ppd), c.dpi) << c.ppd.constData();
 }
 
-// A label printer's PPD: 100 x 50 mm with a 9-point margin all round, passing PDF through.
-QByteArray labelPpd(const QByteArray& resolution)
+// A label printer's PPD template: 100 x 50 mm with a 9-point margin all round, its resolution
+// @DPI@ when withResolution, passing PDF through to the queue's saved jobs.
+QByteArray labelPpd(bool withResolution)
 {
     QByteArray ppd =
         "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
@@ -40,17 +41,16 @@ QByteArray labelPpd(const QByteArray& resolution)
         "*ShortNickName: \"Taluvo Label\"\n*NickName: \"Taluvo Label\"\n*PSVersion: \"(3010.000) 0\"\n"
         "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
         "*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsVersion: 2.4\n"
-        "*cupsFilter2: \"application/vnd.cups-pdf application/vnd.cups-pdf 0 -\"\n"
+        "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
         "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
         "*DefaultPageSize: Label\n*PageSize Label/Label 100x50mm: \"<</PageSize[283 142]>>setpagedevice\"\n"
         "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
         "*DefaultPageRegion: Label\n*PageRegion Label: \"<</PageSize[283 142]>>setpagedevice\"\n"
         "*CloseUI: *PageRegion\n*DefaultImageableArea: Label\n*ImageableArea Label: \"9 9 274 133\"\n"
         "*DefaultPaperDimension: Label\n*PaperDimension Label: \"283 142\"\n";
-    if (!resolution.isEmpty())
+    if (withResolution)
         ppd += "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 10 AnySetup *Resolution\n"
-               "*DefaultResolution: " +
-               resolution + "\n*Resolution " + resolution + ": \"\"\n*CloseUI: *Resolution\n";
+               "*DefaultResolution: @DPI@dpi\n*Resolution @DPI@dpi: \"\"\n*CloseUI: *Resolution\n";
     return ppd;
 }
 
@@ -75,8 +75,8 @@ protected:
         s_cups = std::make_unique<PrivateCups>();
         if (!s_cups->problem().isEmpty())
             return;
-        s_zebra300 = s_cups->addQueue("Zebra300", labelPpd("300dpi"));
-        s_zebraPlain = s_cups->addQueue("ZebraPlain", labelPpd({}));
+        s_zebra300 = s_cups->addQueue("Zebra300", labelPpd(true), 300);
+        s_zebraPlain = s_cups->addQueue("ZebraPlain", labelPpd(false));
     }
     static void TearDownTestSuite() { s_cups.reset(); }
 
@@ -88,7 +88,7 @@ protected:
 
     // Prints a 120 x 60 black block at (10, 20) and an 8-point "H" at (300, 20); the job's page
     // rasterized at dpi.
-    static QImage printSample(QtPrinters& printers, const QString& jobFile, int dpi)
+    static QImage printSample(QtPrinters& printers, const QString& jobFolder, int dpi)
     {
         QImage block(120, 60, QImage::Format_RGB32);
         block.fill(Qt::black);
@@ -96,7 +96,7 @@ protected:
         canvas.drawImage(10, 20, block);
         canvas.drawText(300, 20, "H", QStringLiteral("Tahoma"), 8, false);
         printers.endDocument();
-        return rasterize(s_cups->waitForJob(jobFile), dpi);
+        return rasterize(s_cups->waitForJob(jobFolder), dpi);
     }
 
     static inline std::unique_ptr<PrivateCups> s_cups;
@@ -132,14 +132,14 @@ TEST_F(QtPrintersOnCups, DrawsInPrinterPixelsFromThePrintableAreasCorner)
     const struct
     {
         QString queue;
-        QString* jobFile;
+        QString* jobFolder;
         int dpi;
     } cases[] = {{"Zebra300", &s_zebra300, 300}, {"ZebraPlain", &s_zebraPlain, 203}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue.toStdString());
         QtPrinters printers;
         printers.setCurrentByName(c.queue);
-        const QImage page = printSample(printers, *c.jobFile, c.dpi);
+        const QImage page = printSample(printers, *c.jobFolder, c.dpi);
         ASSERT_FALSE(page.isNull());
         // The queue's paper: 283 x 142 points.
         EXPECT_NEAR(page.width(), 283.0 * c.dpi / 72, 1);
