@@ -42,7 +42,6 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
 {
     startFile();
     QFile::rename(path, newName); // a refusal shows when the file is opened under the new name
-    m_services.finder.treeMayHaveChanged();
     LabelFile file(newName);
 
     m_values.startFile();
