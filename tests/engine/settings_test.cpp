@@ -35,8 +35,8 @@ QByteArray crlf(const QStringList& lines)
     return out;
 }
 
-const QStringList kEightLines{"gs",    "Somente Etiqueta", "Elgin",        "Zebra",
-                              "HP A4", "/tmp/origem",      "/tmp/destino", "1"};
+const QStringList kEightLines{"gs",          "Somente Etiqueta", "Elgin", "Zebra", "HP A4",
+                              "/tmp/origem", "/tmp/destino",     "1"};
 
 } // namespace
 
@@ -58,9 +58,8 @@ TEST(SettingsLoad, NoFileAsksForFirstSettingsAndSelectsFirstPrinters)
 {
     Started s;
     s.start();
-    EXPECT_EQ(s.form.statusTexts,
-              QStringList({"Criando lista de impressoras...", "Verificando configurações salvas...",
-                           SettingsController::kFirstSettings}));
+    EXPECT_EQ(s.form.statusTexts, QStringList({"Criando lista de impressoras...", "Verificando configurações salvas...",
+                                               SettingsController::kFirstSettings}));
     for (PrinterGroup g : kPrinterGroups) {
         EXPECT_EQ(s.form.group(g).items, kPrinters);
         EXPECT_EQ(s.form.group(g).selected, 0);
@@ -115,23 +114,15 @@ TEST_P(SettingsLoadCases, PatternsAndFullBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLoadCases,
-    ::testing::Values(LoadCase{"ExactlyEightLines", crlf(kEightLines), {}, true},
-                      LoadCase{"FewerThanEightLinesReadEmpty", crlf({"gs", "x"}), {}, false},
-                      LoadCase{"BlankBeforeOneUnchecks", crlf({"", "", "", "", "", "", "", " 1"}), {}, false},
-                      LoadCase{"ZeroUnchecks", crlf({"", "", "", "", "", "", "", "0"}), {}, false},
-                      LoadCase{"FirstBlankPatternDropped",
-                               crlf(kEightLines + QStringList{"", "A", "", "B"}),
-                               {"A", "", "B"},
-                               true},
-                      LoadCase{"BlanksKeptAroundPatterns",
-                               crlf(kEightLines + QStringList{" \t*a* ", "  "}),
-                               {" \t*a* ", "  "},
-                               true},
-                      LoadCase{"LfOnlyAndNoFinalTerminator",
-                               QByteArray("gs\n\n\n\n\n\n\n1\n*a*\n*b*"),
-                               {"*a*", "*b*"},
-                               true},
-                      LoadCase{"Utf8Kept", crlf(kEightLines + QStringList{"*ação*"}), {"*ação*"}, true}),
+    ::testing::Values(
+        LoadCase{"ExactlyEightLines", crlf(kEightLines), {}, true},
+        LoadCase{"FewerThanEightLinesReadEmpty", crlf({"gs", "x"}), {}, false},
+        LoadCase{"BlankBeforeOneUnchecks", crlf({"", "", "", "", "", "", "", " 1"}), {}, false},
+        LoadCase{"ZeroUnchecks", crlf({"", "", "", "", "", "", "", "0"}), {}, false},
+        LoadCase{"FirstBlankPatternDropped", crlf(kEightLines + QStringList{"", "A", "", "B"}), {"A", "", "B"}, true},
+        LoadCase{"BlanksKeptAroundPatterns", crlf(kEightLines + QStringList{" \t*a* ", "  "}), {" \t*a* ", "  "}, true},
+        LoadCase{"LfOnlyAndNoFinalTerminator", QByteArray("gs\n\n\n\n\n\n\n1\n*a*\n*b*"), {"*a*", "*b*"}, true},
+        LoadCase{"Utf8Kept", crlf(kEightLines + QStringList{"*ação*"}), {"*ação*"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsLoad, KeepsAtMost101Patterns)

@@ -12,8 +12,7 @@ public:
         m_page.rendered.fill(Qt::white);
     }
 
-    void drawText(int x, int y, const QByteArray& utf8Text, const QString& face, int points,
-                  bool bold) override
+    void drawText(int x, int y, const QByteArray& utf8Text, const QString& face, int points, bool bold) override
     {
         m_owner.failIf(Step::DrawText);
         m_page.texts.append({x, y, utf8Text, face, points, bold});
