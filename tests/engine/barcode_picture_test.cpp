@@ -96,6 +96,16 @@ TEST(BarcodePicture, EmptyOrRejectedCodeGivesAWhitePicture)
     }
 }
 
+TEST(BarcodePicture, BytesThatAreNotUtf8StillEncode)
+{
+    // A code read from a file saved in Windows-1252: "Aç" as the single byte E7.
+    Header header;
+    header.bc.setText("A\xE7");
+    EXPECT_EQ(decodeBarcode(header.bc.picture(), DecodeFormat::Code128), "A\xC3\xA7");
+    header.qr.setText("A\xE7");
+    EXPECT_TRUE(decodeBarcode(header.qr.areaImage(), DecodeFormat::QrCode).has_value());
+}
+
 TEST(BarcodePicture, QrBlockIsCentredWithModulesOfNinetyNineDivN)
 {
     // Where the first module starts in the 99 x 99 area, by symbol size.
