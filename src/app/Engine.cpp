@@ -3,6 +3,7 @@
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
+#include "labels/FullLabelStage.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
         return *m_stages.back();
     };
     Stage& labelPdf = add(std::make_unique<LabelPdfStage>(m_services));
-    Stage& fullProduto = add(std::make_unique<PendingStage>());
-    Stage& fullProducto = add(std::make_unique<PendingStage>());
+    Stage& fullProduto =
+        add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Produto));
+    Stage& fullProducto =
+        add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Producto));
     Stage& alm = add(std::make_unique<PendingStage>());
     Stage& sgc = add(std::make_unique<PendingStage>());
     Stage& a4 = add(std::make_unique<PatternDocumentStage>(m_services, PatternDocumentStage::a4Route()));

@@ -31,10 +31,10 @@ BarcodeSymbol BarcodeSymbol::encode(Kind kind, const QByteArray& utf8Text)
     symbol->scale = 0.5f; // one bitmap pixel per module
     const auto* data = reinterpret_cast<const unsigned char*>(utf8Text.constData());
     int code = ZBarcode_Encode(symbol.get(), data, static_cast<int>(utf8Text.size()));
-    if (code >= ZINT_ERROR && kind == Kind::Code128) {
-        // Bytes that are not text in Latin-1 are still encodable as they are.
+    if (code >= ZINT_ERROR) {
+        // Bytes that are not UTF-8 text, or not Latin-1 for Code 128, are encoded as they are.
         symbol.reset(ZBarcode_Create());
-        symbol->symbology = BARCODE_CODE128;
+        symbol->symbology = kind == Kind::Code128 ? BARCODE_CODE128 : BARCODE_QRCODE;
         symbol->input_mode = DATA_MODE;
         symbol->show_hrt = 0;
         symbol->scale = 0.5f;

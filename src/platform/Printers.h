@@ -25,5 +25,7 @@ public:
 
     // Begins a one-page document on the current printer; the canvas lives until endDocument.
     virtual Canvas& beginDocument() = 0;
+    // Ends the document and sends its page; does nothing when no document is open, so that a
+    // caller can always end what it may have begun.
     virtual void endDocument() = 0;
 };

@@ -3,7 +3,9 @@
 # the system's. Clients reach it through CUPS_SERVER=<folder>/cups.sock.
 #
 #   private-cups.sh start FOLDER          start the scheduler and wait until it answers
-#   private-cups.sh add FOLDER QUEUE DPI  add a queue that saves each job as FOLDER/jobs/QUEUE/<id>.pdf
+#   private-cups.sh add FOLDER QUEUE DPI [PPD]
+#                                         add a queue that saves each job as FOLDER/jobs/QUEUE/<id>.pdf;
+#                                         PPD is a template with @DPI@ (tools/cups/label-saver.ppd by default)
 #   private-cups.sh stop FOLDER           stop it
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -67,9 +69,9 @@ CONF
 }
 
 add() {
-  local queue="${3:?queue}" dpi="${4:-203}"
+  local queue="${3:?queue}" dpi="${4:-203}" template="${5:-$here/../../tools/cups/label-saver.ppd}"
   mkdir -p "$dir/jobs/$queue"
-  sed "s/@DPI@/$dpi/g" "$here/../../tools/cups/label-saver.ppd" >"$dir/label-saver-$queue.ppd"
+  sed "s/@DPI@/$dpi/g" "$template" >"$dir/label-saver-$queue.ppd"
   lpadmin -p "$queue" -E -v "savejob:$dir/jobs/$queue" -P "$dir/label-saver-$queue.ppd" 2>&1 \
     | grep -v 'deprecated' >&2 || true
   cupsenable "$queue"

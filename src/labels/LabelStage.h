@@ -1,0 +1,67 @@
+#pragma once
+
+#include "cycle/CycleServices.h"
+#include "cycle/HandledName.h"
+#include "cycle/Stage.h"
+#include "labels/Header.h"
+#include "labels/LabelPage.h"
+#include "labels/LabelRowPrinter.h"
+#include "labels/LabelValues.h"
+
+#include <QString>
+
+// What sets one label stage apart from the others in the frame.
+struct LabelStageTraits
+{
+    FileKind fileKind;
+    PrinterGroup printerGroup;
+    qint32 printLine;    // the line of a row block at which the row is printed
+    qint32 labelsPerRow; // what TOTAL grows by for every printed row
+    QString logPrefix;
+    QString errorSuffix;
+};
+
+// The frame every label stage runs on: for each file, a log entry and its new name, the walk
+// over its lines with the window brought up, a one-page document per row, and the outcome in
+// the print log. A failure appends the stage's error suffix to the file's entry and ends the
+// stage. Subclasses give the line rules, the cuts and the drawing of one label.
+class LabelStage : public Stage
+{
+public:
+    End run(const QStringList& paths) override;
+
+    const LabelValues& values() const { return m_values; }
+
+protected:
+    LabelStage(CycleServices& services, Header& header, LabelStageTraits traits);
+
+    // The stage's rules for the line just read into LINHA, numbered LINHAS: its checks, its
+    // field lines, moving LB_POS on, and the short-row jump when moreLines is false.
+    virtual void readLine(LabelValues& values, bool moreLines) = 0;
+
+    // Cuts the field texts out of their stored lines right before the row is printed.
+    virtual void cutFields(LabelValues&) {}
+
+    // Draws label 1, 2 or 3 of the row.
+    virtual void drawLabel(LabelPage& page, LabelValues& values, int label) = 0;
+
+    // Header changes around a file: before it is renamed and read, on every valid line right
+    // before the window comes up, and after its last line.
+    virtual void startFile() {}
+    virtual void prepareWindow() {}
+    virtual void finishFile() {}
+
+    const LabelStageTraits& traits() const { return m_traits; }
+
+    CycleServices& m_services;
+    Header& m_header;
+    LabelValues m_values;
+
+private:
+    void handleFile(const QString& path, const QString& newName, int item);
+    void printRow();
+    void recordResult(const QString& path, const QString& newName, int item);
+
+    LabelStageTraits m_traits;
+    LabelRowPrinter m_rowPrinter;
+};

@@ -1,0 +1,81 @@
+#include "platform/qt/QtPrinters.h"
+
+#include "platform/LabelFonts.h"
+#include "platform/qt/QueueResolution.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+QtPrinters::QtPrinters()
+{
+    registerLabelFonts();
+}
+
+QtPrinters::~QtPrinters()
+{
+    dropDocument();
+}
+
+QStringList QtPrinters::names() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void QtPrinters::setCurrentIndex(int index)
+{
+    const QStringList installed = names();
+    if (index < 0 || index >= installed.size())
+        throw PrinterError("no printer at index " + std::to_string(index));
+    m_current = installed.at(index);
+}
+
+void QtPrinters::setCurrentByName(const QString& name)
+{
+    if (!names().contains(name))
+        throw PrinterError("unknown printer " + name.toStdString());
+    m_current = name;
+}
+
+Canvas& QtPrinters::beginDocument()
+{
+    dropDocument();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_current);
+    if (info.isNull())
+        throw PrinterError("unknown printer " + m_current.toStdString());
+
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (const auto dpi = documentResolution(m_current))
+        m_printer->setResolution(*dpi);
+    // The queue's own paper, as its driver would take it; Qt would otherwise start from A4.
+    m_printer->setPageSize(info.defaultPageSize());
+    m_printer->setFullPage(false); // the origin is the top-left of the printable area
+    m_printer->setDocName(QStringLiteral("Taluvo Print"));
+
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get())) {
+        dropDocument();
+        throw PrinterError("cannot begin a document on " + m_current.toStdString());
+    }
+    m_canvas = std::make_unique<PainterCanvas>(*m_painter);
+    return *m_canvas;
+}
+
+void QtPrinters::endDocument()
+{
+    if (!m_painter)
+        return;
+    const bool ended = m_painter->end() && m_printer->printerState() != QPrinter::Error;
+    dropDocument();
+    if (!ended)
+        throw PrinterError("cannot end the document on " + m_current.toStdString());
+}
+
+void QtPrinters::dropDocument()
+{
+    m_canvas.reset();
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_printer.reset();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/PainterCanvas.h"
+#include "platform/Printers.h"
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+// The system's printers through Qt. A document is drawn at the printer's own resolution with
+// its origin at the top-left of the printable area.
+class QtPrinters : public Printers
+{
+public:
+    QtPrinters();
+    ~QtPrinters() override;
+
+    QStringList names() const override;
+    void setCurrentIndex(int index) override;
+    void setCurrentByName(const QString& name) override;
+    Canvas& beginDocument() override;
+    void endDocument() override;
+
+    // The printer the next document goes to.
+    QString current() const { return m_current; }
+
+private:
+    void dropDocument();
+
+    QString m_current;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
+};

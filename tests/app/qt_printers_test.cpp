@@ -1,0 +1,168 @@
+#include "platform/qt/QtPrinters.h"
+#include "platform/qt/QueueResolution.h"
+#include "support/Barcodes.h"
+#include "support/PrivateCups.h"
+
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(PpdDefaultResolution, ReadsTheVerticalDotsPerInch)
+{
+    const struct
+    {
+        QByteArray ppd;
+        std::optional<int> dpi;
+    } cases[] = {
+        {"*PPD-Adobe: \"4.3\"\n*DefaultResolution: 203dpi\n", 203},
+        {"*DefaultResolution: 300x600dpi\r\n*Resolution 300x600dpi: \"\"\r\n", 600},
+        {"*DefaultResolution: 80dpcm\n", 203},
+        {"*DefaultResolution:300dpi", 300},
+        {"*OpenUI *Resolution: PickOne\n*Resolution 300dpi: \"\"\n", std::nullopt},
+        {"*DefaultResolution: 0dpi\n", std::nullopt},
+        {"*DefaultResolution: Unknown\n", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ppdDefaultResolution(c.ppd), c.dpi) << c.ppd.constData();
+}
+
+// A label printer's PPD template: 100 x 50 mm with a 9-point margin all round, its resolution
+// @DPI@ when withResolution, passing PDF through to the queue's saved jobs.
+QByteArray labelPpd(bool withResolution)
+{
+    QByteArray ppd =
+        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TALUVO.PPD\"\n"
+        "*Manufacturer: \"Taluvo\"\n*Product: \"(Label)\"\n*ModelName: \"Taluvo Label\"\n"
+        "*ShortNickName: \"Taluvo Label\"\n*NickName: \"Taluvo Label\"\n*PSVersion: \"(3010.000) 0\"\n"
+        "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
+        "*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsVersion: 2.4\n"
+        "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
+        "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+        "*DefaultPageSize: Label\n*PageSize Label/Label 100x50mm: \"<</PageSize[283 142]>>setpagedevice\"\n"
+        "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+        "*DefaultPageRegion: Label\n*PageRegion Label: \"<</PageSize[283 142]>>setpagedevice\"\n"
+        "*CloseUI: *PageRegion\n*DefaultImageableArea: Label\n*ImageableArea Label: \"9 9 274 133\"\n"
+        "*DefaultPaperDimension: Label\n*PaperDimension Label: \"283 142\"\n";
+    if (withResolution)
+        ppd += "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 10 AnySetup *Resolution\n"
+               "*DefaultResolution: @DPI@dpi\n*Resolution @DPI@dpi: \"\"\n*CloseUI: *Resolution\n";
+    return ppd;
+}
+
+QImage rasterize(const QByteArray& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("job.pdf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile",
+                                   file.fileName(), dir.filePath("page")});
+    return QImage(dir.filePath("page.png"));
+}
+
+class QtPrintersOnCups : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_cups = std::make_unique<PrivateCups>();
+        if (!s_cups->problem().isEmpty())
+            return;
+        s_zebra300 = s_cups->addQueue("Zebra300", labelPpd(true), 300);
+        s_zebraPlain = s_cups->addQueue("ZebraPlain", labelPpd(false));
+    }
+    static void TearDownTestSuite() { s_cups.reset(); }
+
+    void SetUp() override
+    {
+        if (!s_cups->problem().isEmpty())
+            GTEST_SKIP() << s_cups->problem().toStdString();
+    }
+
+    // Prints a 120 x 60 black block at (10, 20) and an 8-point "H" at (300, 20); the job's page
+    // rasterized at dpi.
+    static QImage printSample(QtPrinters& printers, const QString& jobFolder, int dpi)
+    {
+        QImage block(120, 60, QImage::Format_RGB32);
+        block.fill(Qt::black);
+        Canvas& canvas = printers.beginDocument();
+        canvas.drawImage(10, 20, block);
+        canvas.drawText(300, 20, "H", QStringLiteral("Tahoma"), 8, false);
+        printers.endDocument();
+        return rasterize(s_cups->waitForJob(jobFolder), dpi);
+    }
+
+    static inline std::unique_ptr<PrivateCups> s_cups;
+    static inline QString s_zebra300;
+    static inline QString s_zebraPlain;
+};
+
+TEST_F(QtPrintersOnCups, NamesInTheSystemsOrderAndUnknownOnesFail)
+{
+    QtPrinters printers;
+    EXPECT_EQ(printers.names(), QPrinterInfo::availablePrinterNames());
+    EXPECT_TRUE(printers.names().contains("Zebra300"));
+    EXPECT_TRUE(printers.names().contains("ZebraPlain"));
+    printers.setCurrentIndex(static_cast<int>(printers.names().indexOf("ZebraPlain")));
+    EXPECT_EQ(printers.current(), "ZebraPlain");
+    printers.setCurrentByName("Zebra300");
+    EXPECT_EQ(printers.current(), "Zebra300");
+    EXPECT_THROW(printers.setCurrentIndex(-1), PrinterError);
+    EXPECT_THROW(printers.setCurrentIndex(static_cast<int>(printers.names().size())), PrinterError);
+    EXPECT_THROW(printers.setCurrentByName("Zebra Removida"), PrinterError);
+    EXPECT_EQ(printers.current(), "Zebra300");
+    EXPECT_NO_THROW(printers.endDocument()); // nothing begun
+}
+
+TEST_F(QtPrintersOnCups, QueueResolutionFromThePpdElse203)
+{
+    EXPECT_EQ(documentResolution("Zebra300"), 300);
+    EXPECT_EQ(documentResolution("ZebraPlain"), 203);
+}
+
+TEST_F(QtPrintersOnCups, DrawsInPrinterPixelsFromThePrintableAreasCorner)
+{
+    const struct
+    {
+        QString queue;
+        QString* jobFolder;
+        int dpi;
+    } cases[] = {{"Zebra300", &s_zebra300, 300}, {"ZebraPlain", &s_zebraPlain, 203}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        QtPrinters printers;
+        printers.setCurrentByName(c.queue);
+        const QImage page = printSample(printers, *c.jobFolder, c.dpi);
+        ASSERT_FALSE(page.isNull());
+        // The queue's paper: 283 x 142 points.
+        EXPECT_NEAR(page.width(), 283.0 * c.dpi / 72, 1);
+        EXPECT_NEAR(page.height(), 142.0 * c.dpi / 72, 1);
+
+        // The printable area starts 9 points in; Qt rounds its margins to within a point or so.
+        const double margin = 9.0 * c.dpi / 72;
+        const double slack = 1.5 * c.dpi / 72;
+        const QRect block = darkBounds(page, QRect(0, 0, qRound(margin) + 200, page.height()));
+        EXPECT_NEAR(block.left(), margin + 10, slack);
+        EXPECT_NEAR(block.top(), margin + 20, slack);
+        // One picture pixel to one printer pixel.
+        EXPECT_NEAR(block.width(), 120, 1);
+        EXPECT_NEAR(block.height(), 60, 1);
+
+        // Tahoma's capital H is 1493/2048 of the em; 8 points at the queue's resolution.
+        const QRect letter = darkBounds(
+            page, QRect(block.right() + 100, 0, page.width() - block.right() - 100, page.height()));
+        EXPECT_NEAR(letter.height(), 1493.0 / 2048 * 8 / 72 * c.dpi, 2);
+        EXPECT_GE(letter.left() - block.left(), 290);
+        EXPECT_LE(letter.left() - block.left(), 295);
+        EXPECT_GE(letter.top(), block.top());
+    }
+}
+
+} // namespace
