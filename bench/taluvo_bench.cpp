@@ -3,11 +3,19 @@
 #include "BenchTree.h"
 #include "app/Engine.h"
 #include "cycle/TreeSearch.h"
+#include "documents/LabelPdfStage.h"
+#include "labels/FullLabelStage.h"
+#include "platform/LabelFonts.h"
+#include "platform/PainterCanvas.h"
 #include "platform/SystemRandom.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -104,15 +112,194 @@ void idleCycle(const QString& dataFolder)
     }
 }
 
+// A printer in memory: each row page is painted, texts and pictures alike, by the program's
+// own painter canvas onto an image at a thermal printer's 203 dpi.
+class ImagePrinters : public Printers
+{
+public:
+    int pages = 0;
+
+    QStringList names() const override { return {QStringLiteral("Envios"), QStringLiteral("Escritorio")}; }
+    void setCurrentIndex(int) override {}
+    void setCurrentByName(const QString&) override {}
+    Canvas& beginDocument() override
+    {
+        m_image = QImage(832, 400, QImage::Format_RGB32); // 104 mm wide at 203 dpi
+        const int dotsPerMeter = qRound(203 / 0.0254);
+        m_image.setDotsPerMeterX(dotsPerMeter);
+        m_image.setDotsPerMeterY(dotsPerMeter);
+        m_image.fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_canvas = std::make_unique<PainterCanvas>(*m_painter);
+        return *m_canvas;
+    }
+    void endDocument() override
+    {
+        m_canvas.reset();
+        m_painter.reset();
+        ++pages;
+    }
+
+private:
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
+};
+
+// Services for one stage, with the in-memory printer.
+struct StageBench
+{
+    QTemporaryDir source;
+    QTemporaryDir destination;
+    Settings settings;
+    FakeCycleWindow window;
+    PrintLog log;
+    ImagePrinters printers;
+    SystemRandom random;
+    ProgramLauncher programs;
+    SharedWalk finder;
+    CycleServices services{settings, window, log, printers, random, programs, finder};
+    Header header;
+
+    explicit StageBench(QStringList ownFolders = {}) : programs(std::move(ownFolders))
+    {
+        window.selectTwoPrinters();
+        window.origem = settings.ORIGEM = source.path();
+        window.destino = settings.DESTINO = destination.path();
+        settings.PRN = settings.PRNFULL = settings.PRNA4 = QStringLiteral("Envios");
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(source.path()).filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+};
+
+constexpr double kThermalRowMs = 167.0; // 25 mm at 150 mm/s
+
+QByteArray repeated(const QString& fixture, int times)
+{
+    QFile file(fixture);
+    file.open(QIODevice::ReadOnly);
+    QByteArray block = file.readAll();
+    if (!block.endsWith('\n'))
+        block += "\r\n";
+    return block.repeated(times);
+}
+
+void labelRows(const std::function<std::unique_ptr<Stage>(StageBench&)>& makeStage, const char* kind,
+               const QString& fileName, const QByteArray& content, int rows)
+{
+    std::vector<double> perRow;
+    for (int run = 0; run < 5; ++run) {
+        StageBench bench;
+        auto stage = makeStage(bench);
+        const QString path = bench.write(fileName, content);
+        const auto start = Clock::now();
+        stage->run({path});
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (bench.printers.pages != rows)
+            std::printf("  (%s: %d pages printed, %d expected)\n", kind, bench.printers.pages, rows);
+        perRow.push_back(ms / rows);
+    }
+    std::sort(perRow.begin(), perRow.end());
+    const double row = perRow[perRow.size() / 2];
+    std::printf("%-18s %10.2f %14.4f %9.2f%%\n", kind, row, row / kThermalRowMs, 100.0 * row / kThermalRowMs);
+}
+
+void labelRowSection()
+{
+    std::printf("\nLabel rows drawn onto the in-memory printer, against a 203 dpi thermal printer's 167 ms per row\n");
+    std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
+    const QString data = QStringLiteral(TEST_DATA_DIR);
+    const int rows = 40;
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.services, b.header, FullLabelStage::Kind::Produto); },
+              "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.services, b.header, FullLabelStage::Kind::Producto); },
+              "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
+}
+
+void writeLabelsPdf(const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 0; page < 2; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(QRect(27, 842 - 575, 263, 425), Qt::red);
+        painter.fillRect(QRect(290, 842 - 575, 265, 425), Qt::blue);
+        painter.drawText(40, 300, QStringLiteral("ETIQUETA %1").arg(page + 1));
+    }
+}
+
+void croppingSection()
+{
+    std::printf("\nLabel-PDF cropping: the stage per file, against its three Ghostscript runs from a shell script\n");
+    QTemporaryDir scratch;
+    const QString sample = QDir(scratch.path()).filePath(QStringLiteral("sample.pdf"));
+    writeLabelsPdf(sample);
+
+    const QString script = QDir(scratch.path()).filePath(QStringLiteral("crop.sh"));
+    {
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        file.write("set -e\n"
+                   "gs -o \"$2/T.gs\" -sDEVICE=ps2write -dNOPAUSE -dBATCH -f \"$1\" >/dev/null\n"
+                   "gs -o \"$2/e.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [27 150 290 575]\" "
+                   "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
+                   "gs -o \"$2/d.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [290 150 555 575]\" "
+                   "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
+                   "rm -f \"$2/T.gs\"\n");
+    }
+    const int runs = 7;
+    const double shell = medianMs(runs, [&] {
+        QProcess p;
+        p.start(QStringLiteral("sh"), {script, sample, scratch.path()});
+        p.waitForFinished(-1);
+    });
+
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        StageBench bench;
+        bench.window.rule = QStringLiteral("Não imprimir automaticamente");
+        LabelPdfStage stage(bench.services);
+        const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
+        QFile::copy(sample, path);
+        const auto start = Clock::now();
+        stage.run({path});
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!QFileInfo::exists(QDir(bench.source.path()).filePath(QStringLiteral("123_danfe.pdf"))))
+            std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
+    }
+    std::sort(times.begin(), times.end());
+    const double stage = times[times.size() / 2];
+    std::printf("%12s %12s %16s\n", "stage ms", "shell ms", "stage/shell");
+    std::printf("%12.1f %12.1f %16.3f\n", stage, shell, stage / shell);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registerLabelFonts();
     const QStringList args = app.arguments();
     const QString dataFolder = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("taluvo-bench"));
     QDir().mkpath(dataFolder);
-    idleCycle(dataFolder);
+    const QString only = args.size() > 2 ? args.at(2) : QString();
+    if (only.isEmpty() || only == QLatin1String("idle"))
+        idleCycle(dataFolder);
+    if (only.isEmpty() || only == QLatin1String("rows"))
+        labelRowSection();
+    if (only.isEmpty() || only == QLatin1String("crop"))
+        croppingSection();
     return 0;
 }
