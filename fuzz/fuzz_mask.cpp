@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QChar c : s)
             if (c.unicode() >= 128)
                 return 0;
-    if (WildcardMask(mask).matches(name) != reference(mask, name))
+    const WildcardMask matcher(mask);
+    const bool expected = reference(mask, name);
+    if (matcher.matches(name) != expected || matcher.matchesFolded(caseFolded(name)) != expected)
         std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cycle/FolderWalk.h"
 
+#include "cycle/WildcardMask.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
@@ -18,7 +20,7 @@ struct Walker
             return;
         visited.insert(realPath);
 
-        FolderListing listing{folder, {}};
+        FolderListing listing{folder, {}, {}};
         QList<std::pair<QString, QString>> subfolders;
         QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
@@ -31,6 +33,7 @@ struct Walker
                     subfolders.append({info.filePath(), real});
             } else if (info.isFile()) {
                 listing.files.append(info.fileName());
+                listing.foldedFiles.append(caseFolded(listing.files.last()));
             }
         }
         listings.append(std::move(listing));

@@ -1,6 +1,7 @@
 #include "cycle/ProcessingCycle.h"
 
 #include "cycle/HandledName.h"
+#include "cycle/WildcardMask.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -24,7 +25,7 @@ void sortPaths(QStringList& paths)
     std::vector<std::pair<QString, QString>> keyed;
     keyed.reserve(static_cast<size_t>(paths.size()));
     for (QString& path : paths)
-        keyed.emplace_back(path.toCaseFolded(), std::move(path));
+        keyed.emplace_back(caseFolded(path), std::move(path));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (qsizetype i = 0; i < paths.size(); ++i)

@@ -9,12 +9,12 @@ void collectMatches(const QList<FolderListing>& listings, const QString& mask, Q
     const WildcardMask matcher(mask);
     for (const FolderListing& listing : listings) {
         QString prefix;
-        for (const QString& name : listing.files) {
-            if (!matcher.matches(name))
+        for (qsizetype i = 0; i < listing.files.size(); ++i) {
+            if (!matcher.matchesFolded(listing.foldedFiles.at(i)))
                 continue;
             if (prefix.isEmpty())
                 prefix = QDir::toNativeSeparators(listing.folder + QLatin1Char('/'));
-            found.append(prefix + name);
+            found.append(prefix + listing.files.at(i));
         }
     }
 }

@@ -2,72 +2,101 @@
 
 namespace {
 
+template <bool Folded>
 inline char16_t fold(char16_t c)
 {
+    if constexpr (Folded)
+        return c;
     if (c < 128)
         return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
     return QChar(c).toCaseFolded().unicode();
 }
 
+// Whether the segment (folded, "?" for any character) stands at name[at].
+template <bool Folded>
+inline bool segmentAt(const std::u16string& segment, const char16_t* name, qsizetype at)
+{
+    const char16_t* s = segment.data();
+    for (qsizetype i = 0, n = qsizetype(segment.size()); i < n; ++i)
+        if (s[i] != u'?' && s[i] != fold<Folded>(name[at + i]))
+            return false;
+    return true;
+}
+
 } // namespace
+
+QString caseFolded(const QString& text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* to = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = from[i];
+        if (c >= 128)
+            return text.toCaseFolded();
+        to[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    return folded;
+}
 
 WildcardMask::WildcardMask(const QString& mask)
 {
     for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         Pattern pattern;
-        pattern.folded = part.toCaseFolded();
-        const qsizetype star = pattern.folded.lastIndexOf(QLatin1Char('*'));
-        const QString tail = pattern.folded.mid(star + 1);
-        if (!tail.contains(QLatin1Char('?')))
-            pattern.tail = tail;
+        for (const QString& segment : part.toCaseFolded().split(QLatin1Char('*')))
+            pattern.segments.emplace_back(reinterpret_cast<const char16_t*>(segment.utf16()),
+                                          size_t(segment.size()));
+        pattern.hasStar = pattern.segments.size() > 1;
         m_patterns.append(pattern);
     }
 }
 
 bool WildcardMask::matches(QStringView fileName) const
 {
-    const qsizetype nameSize = fileName.size();
-    const char16_t* name = reinterpret_cast<const char16_t*>(fileName.utf16());
-    for (const Pattern& pattern : m_patterns) {
-        // Most names of a tree fail on their ending, which is cheap to test first, backwards.
-        const qsizetype tailSize = pattern.tail.size();
-        if (tailSize > nameSize)
-            continue;
-        const char16_t* tail = reinterpret_cast<const char16_t*>(pattern.tail.utf16());
-        qsizetype i = tailSize;
-        while (i > 0 && fold(name[nameSize - tailSize + i - 1]) == tail[i - 1])
-            --i;
-        if (i == 0 && globMatch(pattern.folded, fileName))
+    for (const Pattern& pattern : m_patterns)
+        if (matches<false>(pattern, fileName))
             return true;
-    }
     return false;
 }
 
-// Iterative glob match: on a mismatch, retry from the last "*" one character further on.
-bool WildcardMask::globMatch(QStringView pattern, QStringView name)
+bool WildcardMask::matchesFolded(QStringView foldedName) const
 {
-    qsizetype p = 0, n = 0;
-    qsizetype starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size()) {
-            const char16_t pc = pattern[p].unicode();
-            if (pc == u'*') {
-                starP = p++;
-                starN = n;
-                continue;
-            }
-            if (pc == u'?' || pc == fold(name[n].unicode())) {
-                ++p;
-                ++n;
-                continue;
-            }
-        }
-        if (starP < 0)
+    for (const Pattern& pattern : m_patterns)
+        if (matches<true>(pattern, foldedName))
+            return true;
+    return false;
+}
+
+// With only "*" and "?", taking each middle segment at its first place is never worse than a
+// later one, so one pass from left to right decides.
+template <bool Folded>
+bool WildcardMask::matches(const Pattern& pattern, QStringView fileName)
+{
+    const char16_t* name = reinterpret_cast<const char16_t*>(fileName.utf16());
+    const qsizetype size = fileName.size();
+    const std::u16string& first = pattern.segments.front();
+    const auto firstSize = qsizetype(first.size());
+    if (!pattern.hasStar)
+        return firstSize == size && segmentAt<Folded>(first, name, 0);
+
+    const std::u16string& last = pattern.segments.back();
+    const auto lastSize = qsizetype(last.size());
+    // Most names of a tree fail on their ending, which is tested first.
+    if (firstSize + lastSize > size || !segmentAt<Folded>(last, name, size - lastSize) || !segmentAt<Folded>(first, name, 0))
+        return false;
+
+    qsizetype at = firstSize;
+    const qsizetype end = size - lastSize;
+    for (size_t i = 1; i + 1 < pattern.segments.size(); ++i) {
+        const std::u16string& segment = pattern.segments[i];
+        const auto segmentSize = qsizetype(segment.size());
+        const char16_t lead = segment.empty() ? u'?' : segment.front();
+        while (at + segmentSize <= end &&
+               ((lead != u'?' && fold<Folded>(name[at]) != lead) || !segmentAt<Folded>(segment, name, at)))
+            ++at;
+        if (at + segmentSize > end)
             return false;
-        p = starP + 1;
-        n = ++starN;
+        at += segmentSize;
     }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
+    return true;
 }

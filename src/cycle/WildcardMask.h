@@ -2,6 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <string>
+#include <vector>
+
+// The text case-folded as QString::toCaseFolded does it, quicker for the plain ASCII names
+// that make up nearly every source tree.
+QString caseFolded(const QString& text);
 
 // A file-name mask as the file search takes it: "*" any run of characters, "?" one
 // character, ";" between several masks, letter case ignored; every other character, brackets
@@ -13,14 +19,19 @@ public:
     explicit WildcardMask(const QString& mask);
 
     bool matches(QStringView fileName) const;
+    // The same for a name already case-folded (QString::toCaseFolded), which is cheaper.
+    bool matchesFolded(QStringView foldedName) const;
 
 private:
+    // A mask as the texts between its stars, case-folded: the name must begin with the first
+    // and end with the last, and hold the others in order between them.
     struct Pattern
     {
-        QString folded; // the mask, case-folded
-        QString tail;   // the literal text after the last "*", which every match ends with
+        std::vector<std::u16string> segments;
+        bool hasStar = false;
     };
-    static bool globMatch(QStringView pattern, QStringView name);
+    template <bool Folded>
+    static bool matches(const Pattern& pattern, QStringView name);
 
     QList<Pattern> m_patterns;
 };

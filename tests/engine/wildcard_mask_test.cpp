@@ -38,3 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"*ação*.pdf", "NOTA-AÇÃO.PDF", true}, MaskCase{"*ação*.pdf", "NOTA-ACAO.PDF", false},
                       MaskCase{"*-DANFE.pdf", "nf-danfe.pdf", true}, MaskCase{"", "x", false},
                       MaskCase{"*ab", "aab", true}, MaskCase{"*aab", "aaab", true}));
+
+TEST(WildcardMasks, FoldedNamesMatchAlike)
+{
+    const WildcardMask mask(QStringLiteral("*ação*;nf-??.pdf"));
+    for (const QString name : {"NOTA-AÇÃO.PDF", "nf-12.PDF", "nf-1.pdf", "acao"})
+        EXPECT_EQ(mask.matchesFolded(caseFolded(name)), mask.matches(name)) << name.toStdString();
+    EXPECT_EQ(caseFolded("Loja_PRODUTOS.TXT"), "loja_produtos.txt");
+    EXPECT_EQ(caseFolded("AÇÃO"), QString("AÇÃO").toCaseFolded());
+}
