@@ -9,14 +9,12 @@
 
 namespace {
 
-using Config = WarehouseLabelStage::Config;
 using Step = RecordingPrinters::Step;
 
 // What a test knows of each kind of file, apart from the stage's own configuration.
 struct KindCase
 {
     const char* name;
-    const Config& (*config)();
     QByteArray marker;
     QByteArray otherMarker;
     QString extension;
@@ -31,21 +29,15 @@ void PrintTo(const KindCase& kind, std::ostream* os)
 }
 
 const KindCase kAlm{"Alm",
-                    &WarehouseLabelStage::alm,
                     "ALM",
                     "SGC",
                     "alm",
                     "--- Etiquetas ALMOXARIFADO> ",
                     " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO",
                     {18, 302, 578}};
-const KindCase kSgc{"Sgc",
-                    &WarehouseLabelStage::sgc,
-                    "SGC",
-                    "ALM",
-                    "sgc",
-                    "--- Etiquetas SGC --------> ",
-                    " ERRO AO IMPRIMIR ETIQUETAS DO SGC",
-                    {40, 325, 600}};
+const KindCase kSgc{
+    "Sgc",         "SGC", "ALM", "sgc", "--- Etiquetas SGC --------> ", " ERRO AO IMPRIMIR ETIQUETAS DO SGC",
+    {40, 325, 600}};
 
 // Record n of a file: the marker, then code, name, SKU and variation of a label numbered n.
 QList<QByteArray> records(const QByteArray& marker, int count)
