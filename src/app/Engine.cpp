@@ -4,17 +4,7 @@
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
 #include "labels/FullLabelStage.h"
-
-namespace {
-
-// A stage whose work is not built yet: it handles nothing.
-class PendingStage : public Stage
-{
-public:
-    End run(const QStringList&) override { return End::Completed; }
-};
-
-} // namespace
+#include "labels/WarehouseLabelStage.h"
 
 Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& programs)
     : m_services{settings, window, log, platform.printers, platform.random, programs, platform.finder}
@@ -28,8 +18,8 @@ Engine::Engine(CycleWindow& window, Platform platform, const ProgramLauncher& pr
         add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Produto));
     Stage& fullProducto =
         add(std::make_unique<FullLabelStage>(m_services, header, FullLabelStage::Kind::Producto));
-    Stage& alm = add(std::make_unique<PendingStage>());
-    Stage& sgc = add(std::make_unique<PendingStage>());
+    Stage& alm = add(std::make_unique<WarehouseLabelStage>(m_services, header, WarehouseLabelStage::alm()));
+    Stage& sgc = add(std::make_unique<WarehouseLabelStage>(m_services, header, WarehouseLabelStage::sgc()));
     Stage& a4 = add(std::make_unique<PatternDocumentStage>(m_services, PatternDocumentStage::a4Route()));
     Stage& coupons = add(std::make_unique<CouponStage>(m_services));
     Stage& shipping =

@@ -111,23 +111,13 @@ TEST(BarcodePicture, QrBlockIsCentredWithModulesOfNinetyNineDivN)
     // Where the first module starts in the 99 x 99 area, by symbol size.
     const std::map<int, int> firstModule{{21, 7}, {25, 12}, {29, 6}, {33, 0}, {37, 12}, {45, 4}, {49, 1}};
     Header header;
-    std::map<int, QByteArray> seen;
-    for (int length = 1; length <= 200; length += 3) {
-        QByteArray text;
-        for (int i = 0; i < length; ++i)
-            text += char('a' + i % 26);
-        const BarcodeSymbol symbol = BarcodeSymbol::encode(BarcodeSymbol::Kind::QrCode, text);
-        if (firstModule.count(symbol.width) && !seen.count(symbol.width))
-            seen[symbol.width] = text;
-    }
-    ASSERT_EQ(seen.size(), firstModule.size());
-
-    for (const auto& [n, text] : seen) {
+    for (const auto& [n, start] : firstModule) {
         SCOPED_TRACE(n);
+        const QByteArray text = qrTextOfModules(n);
+        ASSERT_FALSE(text.isEmpty());
         header.qr.setText(text);
         const QImage area = header.qr.areaImage();
         const int f = std::max(1, 99 / n);
-        const int start = firstModule.at(n);
         // The finder pattern's dark outer ring starts the symbol at the top-left.
         EXPECT_EQ(darkBounds(area).topLeft(), QPoint(qMax(0, start), qMax(0, start)));
         if (start >= 0 && start + n * f <= 99) {

@@ -1,10 +1,7 @@
 #include "cycle/ProcessingCycle.h"
-#include "cycle/TreeSearch.h"
 #include "labels/FullLabelStage.h"
 #include "support/Barcodes.h"
-#include "support/Doubles.h"
-#include "support/RecordingPrinters.h"
-#include "support/TempTree.h"
+#include "support/LabelRig.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -54,27 +51,10 @@ QByteArray crlf(const QList<QByteArray>& lines)
     return bytes;
 }
 
-struct FullRig
+struct FullRig : LabelRig
 {
-    TempTree tree;
-    Settings settings;
-    FakeCycleWindow window;
-    PrintLog log;
-    RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
-    FixedRandom random;
-    ProgramLauncher programs{{}};
-    TreeSearch finder;
-    CycleServices services{settings, window, log, printers, random, programs, finder};
-    Header header;
     FullLabelStage produto{services, header, Kind::Produto};
     FullLabelStage producto{services, header, Kind::Producto};
-
-    FullRig()
-    {
-        window.groups[FakeCycleWindow::index(PrinterGroup::Envios)] = {printers.installed, 0};
-        window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {printers.installed, 1};
-        window.groups[FakeCycleWindow::index(PrinterGroup::A4)] = {printers.installed, 2};
-    }
 
     FullLabelStage& stage(Kind kind) { return kind == Kind::Produto ? produto : producto; }
 
@@ -85,16 +65,6 @@ struct FullRig
             tree.write(name.isEmpty() ? QStringLiteral("loja_") + kind.fixture : name, bytes);
         return stage(kind.kind).run({path});
     }
-
-    QStringList logTexts() const
-    {
-        QStringList texts;
-        for (int i = 0; i < log.count(); ++i)
-            texts << log.text(i);
-        return texts;
-    }
-
-    int ups() const { return static_cast<int>(window.windowEvents.count(QStringLiteral("up"))); }
 };
 
 // The texts of one label of the layout, in drawing order.

@@ -1,5 +1,7 @@
 #include "support/Barcodes.h"
 
+#include "labels/BarcodeSymbol.h"
+
 #include <QPainter>
 #define ZX_USE_UTF8 // text() as UTF-8
 #include <ZXing/ReadBarcode.h>
@@ -32,6 +34,18 @@ std::optional<QByteArray> decodeBarcode(const QImage& image, DecodeFormat format
         return std::nullopt;
     const std::string text = result.text();
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray qrTextOfModules(int modules)
+{
+    for (int length = 1; length <= 200; length += 3) {
+        QByteArray text;
+        for (int i = 0; i < length; ++i)
+            text += char('a' + i % 26);
+        if (BarcodeSymbol::encode(BarcodeSymbol::Kind::QrCode, text).width == modules)
+            return text;
+    }
+    return {};
 }
 
 QRect darkBounds(const QImage& image, QRect region)

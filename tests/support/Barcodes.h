@@ -15,6 +15,10 @@ enum class DecodeFormat
 // zxing-cpp; a white margin is added around the region so that a tight crop still reads.
 std::optional<QByteArray> decodeBarcode(const QImage& image, DecodeFormat format, QRect region = {});
 
+// A text of lower-case letters that the QR Code encoder gives a symbol of the given number of
+// modules a side; empty when the search finds none.
+QByteArray qrTextOfModules(int modules);
+
 // The smallest rectangle holding every dark pixel of the region; empty when there is none.
 QRect darkBounds(const QImage& image, QRect region = {});
 

@@ -1,0 +1,87 @@
+// The warehouse label stages inside a real cycle with the real document stages and stand-in programs.
+#include "cycle/ProcessingCycle.h"
+#include "documents/CouponStage.h"
+#include "documents/LabelPdfStage.h"
+#include "documents/PatternDocumentStage.h"
+#include "labels/FullLabelStage.h"
+#include "labels/WarehouseLabelStage.h"
+#include "support/DocumentRig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct WarehouseCycleRig : DocumentRig
+{
+    Header header;
+    LabelPdfStage labelPdf{services};
+    FullLabelStage fullProduto{services, header, FullLabelStage::Kind::Produto};
+    FullLabelStage fullProducto{services, header, FullLabelStage::Kind::Producto};
+    WarehouseLabelStage alm{services, header, WarehouseLabelStage::alm()};
+    WarehouseLabelStage sgc{services, header, WarehouseLabelStage::sgc()};
+    PatternDocumentStage a4{services, PatternDocumentStage::a4Route()};
+    CouponStage coupons{services};
+    PatternDocumentStage shipping{services, PatternDocumentStage::shippingRoute()};
+    ProcessingCycle cycle{settings, window, finder,
+                          CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
+
+    WarehouseCycleRig()
+    {
+        settings.EXTENSOES[0] = QStringLiteral("boleto*");
+        settings.EXTENSOES_COUNT = 1;
+        settings.EXTENSOES2[0] = QStringLiteral("nf*");
+        settings.EXTENSOES2_COUNT = 1;
+    }
+
+    QStringList programsCalled() const
+    {
+        QStringList names;
+        for (const QStringList& call : calls())
+            names << call.first();
+        return names;
+    }
+};
+
+QByteArray oneLabel(const QByteArray& marker)
+{
+    return marker + "\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n";
+}
+
+TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond)
+{
+    WarehouseCycleRig rig;
+    const QString almA = rig.source.write("a.alm", oneLabel("ALM"));
+    const QString almB = rig.source.write("b.ALM", oneLabel("ALM"));
+    const QString sgcA = rig.source.write("a.sgc", oneLabel("SGC"));
+    const QString sgcB = rig.source.write("b.sgc", oneLabel("SGC"));
+    for (const char* name : {"boleto.pdf", "9.cup", "nf.pdf"})
+        rig.source.write(name);
+
+    // The printer fails: the ALM error ends the ALM stage only, the SGC error the whole cycle.
+    rig.printers.failAt = RecordingPrinters::Step::Begin;
+    rig.cycle.TimerTimer();
+
+    EXPECT_EQ(rig.entries(), QStringList({almA + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO",
+                                          sgcA + " ERRO AO IMPRIMIR ETIQUETAS DO SGC"}));
+    EXPECT_EQ(rig.source.files(), QStringList({"9.cup", "a_processado17.alm", "a_processado17.sgc", "b.ALM",
+                                               "b.sgc", "boleto.pdf", "nf.pdf"}));
+    EXPECT_TRUE(rig.calls().isEmpty());
+
+    rig.printers.failAt = RecordingPrinters::Step::None;
+    rig.cycle.TimerTimer();
+
+    const QStringList second = rig.entries().mid(2);
+    ASSERT_GE(second.size(), 4);
+    EXPECT_EQ(second.mid(0, 4),
+              QStringList({"Arquivo processado -------> " + rig.source.filePath("b_processado17.alm"),
+                           "--- Etiquetas ALMOXARIFADO> " + almB + " - Etiquetas impressas: 3",
+                           "Arquivo processado -------> " + rig.source.filePath("b_processado17.sgc"),
+                           "--- Etiquetas SGC --------> " + sgcB + " - Etiquetas impressas: 3"}));
+    EXPECT_EQ(rig.printers.pages.size(), 2);
+    EXPECT_EQ(rig.programsCalled(), QStringList({"sumatra.exe", "spool.exe", "sumatra.exe"}));
+    EXPECT_EQ(rig.source.files(),
+              QStringList({"a_processado17.alm", "a_processado17.sgc", "b_processado17.alm",
+                           "b_processado17.sgc", "boleto.processado17.pdf", "nf.processado17.pdf"}));
+}
+
+} // namespace

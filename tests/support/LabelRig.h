@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cycle/CycleServices.h"
+#include "cycle/TreeSearch.h"
+#include "labels/Header.h"
+#include "support/Doubles.h"
+#include "support/RecordingPrinters.h"
+#include "support/TempTree.h"
+
+#include <QStringList>
+
+// What a label stage works with: a source tree, the window with "Envios", "Zebra Full" and
+// "HP A4" selected in its three printer lists, the print log, recording printers, fixed random
+// numbers and the header's barcode components.
+struct LabelRig
+{
+    TempTree tree;
+    Settings settings;
+    FakeCycleWindow window;
+    PrintLog log;
+    RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
+    FixedRandom random;
+    ProgramLauncher programs{{}};
+    TreeSearch finder;
+    CycleServices services{settings, window, log, printers, random, programs, finder};
+    Header header;
+
+    LabelRig()
+    {
+        window.groups[FakeCycleWindow::index(PrinterGroup::Envios)] = {printers.installed, 0};
+        window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {printers.installed, 1};
+        window.groups[FakeCycleWindow::index(PrinterGroup::A4)] = {printers.installed, 2};
+    }
+
+    QStringList logTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < log.count(); ++i)
+            texts << log.text(i);
+        return texts;
+    }
+
+    int ups() const { return static_cast<int>(window.windowEvents.count(QStringLiteral("up"))); }
+};
