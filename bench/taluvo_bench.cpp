@@ -5,6 +5,7 @@
 #include "cycle/TreeSearch.h"
 #include "documents/LabelPdfStage.h"
 #include "labels/FullLabelStage.h"
+#include "labels/WarehouseLabelStage.h"
 #include "platform/LabelFonts.h"
 #include "platform/PainterCanvas.h"
 #include "platform/SystemRandom.h"
@@ -221,6 +222,18 @@ void labelRowSection()
               "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
     labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.services, b.header, FullLabelStage::Kind::Producto); },
               "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
+    auto warehouse = [rows](const QByteArray& marker) {
+        QByteArray bytes;
+        for (int label = 0; label < rows * 3; ++label)
+            bytes += marker + "\r\n7891000" + QByteArray::number(100000 + label) +
+                     "\r\nCamiseta Basica Algodao Azul Marinho Gola V\r\nCAM-AZ-M-" + QByteArray::number(label) +
+                     "\r\nCor: Azul | Tamanho: M\r\n";
+        return bytes;
+    };
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.services, b.header, WarehouseLabelStage::alm()); },
+              "ALM", "estoque.alm", warehouse("ALM"), rows);
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.services, b.header, WarehouseLabelStage::sgc()); },
+              "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
 void writeLabelsPdf(const QString& path)
