@@ -1,7 +1,53 @@
+#include "app/AppInfo.h"
+#include "app/ImageList.h"
+#include "app/TForm1.h"
+#include "cycle/TreeSearch.h"
+#include "documents/ProgramLauncher.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/SystemRandom.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtPrinters.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QSystemTrayIcon>
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
+    const bool headless = selectOffscreenWithoutDisplay();
+    // The window is laid out in screen pixels and is not scaled with the screen's resolution.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(kApplicationTitle);
+    // Closing the window only hides it: the program ends through "Finalizar" alone.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (headless)
+        std::cerr << "Taluvo Print: nenhuma tela encontrada (sem X nem Wayland); os ciclos rodam sem janela."
+                  << std::endl;
+
+    QtPrinters printers;
+    QtDialogs dialogs(kApplicationTitle);
+    QtDesktop desktop;
+    SystemRandom random;
+    SharedWalk finder; // one walk of the source tree serves all of a cycle's searches
+    const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    // A window owned by another, hidden one gets no taskbar button of its own. Without a tray
+    // the taskbar is the only way back to a minimised window, so the window keeps its button.
+    QWidget taskbarOwner;
+    if (trayAvailable)
+        taskbarOwner.winId();
+
+    TForm1 Form1({printers, dialogs, desktop, random, finder}, programs, QDir::currentPath(), trayAvailable,
+                 trayAvailable ? &taskbarOwner : nullptr);
+    QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
+    Form1.FormCreate();
+    // The program starts in the tray; where there is none, it must not start unreachable.
+    if (!trayAvailable)
+        Form1.MenuItem1Click();
+    return app.exec();
 }

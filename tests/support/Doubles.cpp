@@ -8,6 +8,13 @@ void FakeCycleWindow::selectTwoPrinters()
     }
 }
 
+void ScriptedDialogs::error(const QString& text)
+{
+    errors << text;
+    if (duringError)
+        duringError();
+}
+
 bool ScriptedDialogs::askYesNo(const QString& title, const QString& text)
 {
     questions << title + QLatin1Char('|') + text;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <deque>
+#include <functional>
 
 // The main window as the cycle sees it, with its controls as plain fields.
 class FakeCycleWindow : public CycleWindow
@@ -55,11 +56,16 @@ public:
     std::deque<bool> answers;
     std::deque<std::optional<QString>> folders;
     QStringList messages;
-    QStringList questions; // "title|text"
+    QStringList errors;
+    QStringList questions;             // "title|text"
+    QStringList printerSetups;         // printer names the setup dialog was opened for
+    std::function<void()> duringError; // runs while an error box is "open"
 
     void message(const QString& text) override { messages << text; }
+    void error(const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     std::optional<QString> selectFolder(const QString&) override;
+    void printerSetup(const QString& printerName) override { printerSetups << printerName; }
 };
 
 class RecordingDesktop : public Desktop

@@ -1,0 +1,32 @@
+#include "app/StatusBar.h"
+
+#include <QLabel>
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("stsBar"));
+    setSizeGripEnabled(false);
+    m_panel->setObjectName(QStringLiteral("stsBarPanel"));
+    m_panel->setFixedWidth(kPanelWidth);
+    m_panel->setAlignment(Qt::AlignCenter);
+    m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_panel->setAutoFillBackground(true);
+    QPalette palette = m_panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_panel->setPalette(palette);
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPointSize(12);
+    m_panel->setFont(font);
+    addWidget(m_panel);
+}
+
+QString StatusBar::text() const
+{
+    return m_panel->text();
+}
+
+void StatusBar::setText(const QString& text)
+{
+    m_panel->setText(text);
+    emit textChanged(text);
+}

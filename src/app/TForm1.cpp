@@ -1,0 +1,528 @@
+#include "app/TForm1.h"
+
+#include "app/AppInfo.h"
+#include "app/HeaderPanel.h"
+#include "app/HelpPanel.h"
+#include "app/ImageList.h"
+#include "app/MemoText.h"
+#include "app/PictureBox.h"
+#include "app/RadioGroup.h"
+#include "app/StatusBar.h"
+#include "app/TrayIcon.h"
+#include "app/WebAddresses.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString kAjuda = QStringLiteral("Ajuda");
+const QString kFechar = QStringLiteral("Fechar");
+
+template <typename Widget> Widget* named(Widget* widget, const QString& objectName, QRect geometry)
+{
+    widget->setObjectName(objectName);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton* pictureButton(QWidget* parent, const QString& objectName, const QString& caption,
+                           ImageList::Index picture, QRect geometry)
+{
+    auto* button = named(new QPushButton(ImageList::icon(picture), caption, parent), objectName, geometry);
+    button->setIconSize({ImageList::kPictureSize, ImageList::kPictureSize});
+    return button;
+}
+
+QLabel* caption(QWidget* parent, const QString& objectName, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(Engine::Platform platform, const ProgramLauncher& programs, const QString& settingsFolder,
+               bool trayAvailable, QWidget* taskbarOwner)
+    : QWidget(taskbarOwner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint),
+      m_dialogs(platform.dialogs), m_desktop(platform.desktop), m_printers(platform.printers),
+      m_errors(platform.dialogs), m_trayAvailable(trayAvailable), m_engine(*this, platform, programs),
+      m_settings(m_engine.settings, *this, settingsFolder)
+{
+    Q_INIT_RESOURCE(resources); // the pictures live in a static library, which the linker would drop
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kWindowCaption);
+    setWindowIcon(QIcon(Pictures::kAppIcon));
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Panel3 = new HeaderPanel(m_engine.header, this);
+    Panel3->setGeometry(0, 0, kClientWidth, 112);
+    connect(Panel3->Image2, &PictureBox::clicked, this, &TForm1::Image2Click);
+    connect(Panel3->btnAjuda, &QPushButton::clicked, this, &TForm1::btnAjudaClick);
+
+    buildPrinterGroups();
+    buildSettingsGroups();
+    buildButtonsAndLog();
+
+    Image3 = named(new PictureBox(QStringLiteral("Image3"), Pictures::kShopBanner, this),
+                   QStringLiteral("Image3"), {928, 120, 288, 608});
+    Image3->setClickable(true);
+    connect(Image3, &PictureBox::clicked, this, &TForm1::Image3Click);
+
+    // The status bar lies over the foot of the print log, and the help panel over everything
+    // below the header.
+    stsBar = new StatusBar(this);
+    stsBar->setGeometry(0, kClientHeight - StatusBar::kHeight, kClientWidth, StatusBar::kHeight);
+    connect(stsBar, &StatusBar::textChanged, this, &TForm1::statusChanged);
+
+    panelAjuda = named(new HelpPanel(this), QStringLiteral("panelAjuda"), {8, 104, 1224, 618});
+    panelAjuda->hide();
+    connect(panelAjuda->Image6, &PictureBox::clicked, this, &TForm1::Image6Click);
+
+    TrayIcon1 = new TrayIcon(this);
+    connect(TrayIcon1->MenuItem1, &QAction::triggered, this, &TForm1::MenuItem1Click);
+    connect(TrayIcon1->mnMinimize, &QAction::triggered, this, &TForm1::mnMinimizeClick);
+    connect(TrayIcon1->MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
+    if (m_trayAvailable)
+        TrayIcon1->show();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(kTimerInterval);
+    connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
+    Timer->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildPrinterGroups()
+{
+    lstImpressoras =
+        named(new RadioGroup(QStringLiteral("lstImpressoras"), QStringLiteral("Etiquetas de Envios"), this),
+              QStringLiteral("lstImpressoras"), {16, 112, 168, 304});
+    lstImpressorasFull = named(new RadioGroup(QStringLiteral("lstImpressorasFull"),
+                                              QStringLiteral("Etiquetas de Produtos Full"), this),
+                               QStringLiteral("lstImpressorasFull"), {192, 112, 180, 304});
+    lstImpressorasA4 =
+        named(new RadioGroup(QStringLiteral("lstImpressorasA4"), QStringLiteral("Documentos Papel A4"), this),
+              QStringLiteral("lstImpressorasA4"), {376, 112, 180, 304});
+}
+
+void TForm1::buildSettingsGroups()
+{
+    grpCategorias = named(new QGroupBox(QStringLiteral("Recorte de PDF de Etiquetas de Envios"), this),
+                          QStringLiteral("grpCategorias"), {561, 112, 364, 160});
+    caption(grpCategorias, QStringLiteral("lblGhost"), QStringLiteral("Ghostscript"), {10, 22});
+    cbGhost = named(new QComboBox(grpCategorias), QStringLiteral("cbGhost"), {10, 38, 150, 24});
+    cbGhost->setEditable(true);
+    cbGhost->addItems({QStringLiteral("gswin32c.exe"), QStringLiteral("gswin64c.exe"), QStringLiteral("gs"),
+                       QStringLiteral("sem recortes")});
+    cbGhost->setCurrentIndex(0);
+    caption(grpCategorias, QStringLiteral("lblImprimir"), QStringLiteral("Imprimir após recorte"), {170, 22});
+    cbImprimir = named(new QComboBox(grpCategorias), QStringLiteral("cbImprimir"), {170, 38, 184, 24});
+    cbImprimir->addItems({QStringLiteral("Não imprimir automaticamente"),
+                          QStringLiteral("Etiqueta + Danfe Simplificado"), QStringLiteral("Somente Etiqueta"),
+                          QStringLiteral("Somente Danfe Simplificado")});
+    cbImprimir->setCurrentIndex(1);
+
+    caption(grpCategorias, QStringLiteral("lblOrigem"), QStringLiteral("Diretório de Origem do PDF"),
+            {10, 66});
+    txtOrigem = named(new QLineEdit(grpCategorias), QStringLiteral("txtOrigem"), {10, 82, 250, 24});
+    btOrigem = pictureButton(grpCategorias, QStringLiteral("btOrigem"), QStringLiteral("Localizar"),
+                             ImageList::Ajuda, {266, 81, 88, 26});
+    caption(grpCategorias, QStringLiteral("lblDestino"), QStringLiteral("Diretório de Destino dos PDFs"),
+            {10, 110});
+    txtDestino = named(new QLineEdit(grpCategorias), QStringLiteral("txtDestino"), {10, 126, 250, 24});
+    btOrigem1 = pictureButton(grpCategorias, QStringLiteral("btOrigem1"), QStringLiteral("Localizar"),
+                              ImageList::Ajuda, {266, 125, 88, 26});
+    connect(txtOrigem, &QLineEdit::textChanged, this, &TForm1::txtOrigemChange);
+    connect(txtDestino, &QLineEdit::textChanged, this, &TForm1::txtDestinoChange);
+    connect(btOrigem, &QPushButton::clicked, this, &TForm1::btOrigemClick);
+    connect(btOrigem1, &QPushButton::clicked, this, &TForm1::btOrigem1Click);
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Arquivos *.PDF sem recorte (utilize *nome*)"), this),
+                      QStringLiteral("GroupBox1"), {564, 280, 361, 136});
+    caption(GroupBox1, QStringLiteral("lblExt"), QStringLiteral("Na Impressora Papel A4"), {10, 20});
+    txtExt = named(new QPlainTextEdit(QStringLiteral("txtExt"), GroupBox1), QStringLiteral("txtExt"),
+                   {10, 36, 166, 92});
+    caption(GroupBox1, QStringLiteral("lblExt2"), QStringLiteral("Na impressora de Envios "), {185, 20});
+    txtExt2 = named(new QPlainTextEdit(QStringLiteral("txtExt"), GroupBox1), QStringLiteral("txtExt2"),
+                    {185, 36, 166, 92});
+}
+
+void TForm1::buildButtonsAndLog()
+{
+    Button2 = named(new QPushButton(QStringLiteral("Configurar Impressora"), this), QStringLiteral("Button2"),
+                    {16, 424, 152, 30});
+    btSalvarCategories =
+        pictureButton(this, QStringLiteral("btSalvarCategories"), QStringLiteral("Salvar Configurações"),
+                      ImageList::Salvar, {176, 424, 152, 30});
+    // The check box's frame reaches under the two log buttons, which stay on top and clickable.
+    chkFull = named(new QCheckBox(QStringLiteral("Imprimir Etiquetas Full 4x2,5cm | 2 colunas"), this),
+                    QStringLiteral("chkFull"), {368, 430, 422, 34});
+    chkFull->setChecked(true);
+    btnReimprimir = pictureButton(this, QStringLiteral("btnReimprimir"), QStringLiteral("Reimprimir"),
+                                  ImageList::Reimprimir, {648, 424, 132, 30});
+    btnLimpar = pictureButton(this, QStringLiteral("btnLimpar"), QStringLiteral("Limpar"), ImageList::Limpar,
+                              {792, 424, 132, 30});
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(btSalvarCategories, &QPushButton::clicked, this, &TForm1::btSalvarCategoriesClick);
+    connect(btnReimprimir, &QPushButton::clicked, this, &TForm1::btnReimprimirClick);
+    connect(btnLimpar, &QPushButton::clicked, this, &TForm1::btnLimparClick);
+
+    lstPrint = named(new QListView(this), QStringLiteral("lstPrint"), {16, 464, 912, 224});
+    lstPrint->setModel(&m_engine.log);
+    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPrint->setUniformItemSizes(true); // the log is never trimmed: keep long logs cheap to show
+    lstPrint->viewport()->installEventFilter(this);
+}
+
+// ---- start-up and window behaviour
+
+void TForm1::FormCreate()
+{
+    m_errors.guard([this] { m_settings.formCreate(m_printers.names()); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool closes = false;
+    m_errors.guard([&] { closes = FormCloseQuery(); });
+    event->setAccepted(closes);
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!m_trayAvailable) {
+        // Hidden without a tray there would be no way back: closing asks to end the program.
+        MenuItem3Click();
+        return false;
+    }
+    sendToTray();
+    return false;
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_errors.guard([this] { FormWindowStateChange(); });
+    QWidget::changeEvent(event);
+}
+
+void TForm1::FormWindowStateChange()
+{
+    if (!m_trayAvailable || !isMinimized())
+        return; // without a tray, a minimised window stays where the user can find it
+    // Hiding from inside the state change confuses some window systems: hide right after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized())
+                sendToTray();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::sendToTray()
+{
+    hide();
+}
+
+void TForm1::bringUp()
+{
+    show();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    show();
+}
+
+void TForm1::minimizeAndHide()
+{
+    sendToTray();
+}
+
+void TForm1::MenuItem1Click()
+{
+    m_errors.guard([this] {
+        bringUp();
+        raise();
+        activateWindow();
+    });
+}
+
+void TForm1::mnMinimizeClick()
+{
+    m_errors.guard([this] { sendToTray(); });
+}
+
+void TForm1::MenuItem3Click()
+{
+    m_errors.guard([this] {
+        if (m_dialogs.askYesNo(QStringLiteral("Encerrar"),
+                               QStringLiteral("Você realmente deseja encerrar o Taluvo Print?")))
+            QCoreApplication::quit();
+    });
+}
+
+void TForm1::btnAjudaClick()
+{
+    m_errors.guard([this] {
+        QPushButton* btnAjuda = Panel3->btnAjuda;
+        if (btnAjuda->text() == kAjuda) {
+            panelAjuda->show();
+            panelAjuda->raise();
+            btnAjuda->setText(kFechar);
+        } else {
+            panelAjuda->hide();
+            btnAjuda->setText(kAjuda);
+        }
+    });
+}
+
+void TForm1::Button2Click()
+{
+    m_errors.guard([this] {
+        const int index = lstImpressoras->itemIndex();
+        if (index < 0) {
+            // No printer chosen (none installed): set up the system's default one, if any.
+            m_dialogs.printerSetup(QString());
+            return;
+        }
+        m_printers.setCurrentIndex(index);
+        m_dialogs.printerSetup(lstImpressoras->items().at(index));
+    });
+}
+
+// The addresses may fail to open; nothing is shown then.
+void TForm1::Image2Click()
+{
+    m_errors.guard([this] { m_desktop.openUrl(WebAddresses::kMakerSite); });
+}
+
+void TForm1::Image3Click()
+{
+    m_errors.guard([this] { m_desktop.openUrl(WebAddresses::kShopHome); });
+}
+
+void TForm1::Image6Click()
+{
+    m_errors.guard([this] { m_desktop.openUrl(WebAddresses::kShopLabelProducts); });
+}
+
+// ---- settings, print log and timer: forwarded to the engine
+
+void TForm1::btSalvarCategoriesClick()
+{
+    m_errors.guard([this] { m_settings.btSalvarCategoriesClick(); });
+}
+
+void TForm1::btOrigemClick()
+{
+    m_errors.guard([this] { m_settings.btOrigemClick(); });
+}
+
+void TForm1::btOrigem1Click()
+{
+    m_errors.guard([this] { m_settings.btOrigem1Click(); });
+}
+
+void TForm1::txtOrigemChange()
+{
+    m_errors.guard([this] { m_settings.txtOrigemChange(txtOrigem->text()); });
+}
+
+void TForm1::txtDestinoChange()
+{
+    m_errors.guard([this] { m_settings.txtDestinoChange(txtDestino->text()); });
+}
+
+void TForm1::btnReimprimirClick()
+{
+    m_errors.guard([this] { m_engine.logActions().btnReimprimirClick(); });
+}
+
+void TForm1::btnLimparClick()
+{
+    m_errors.guard([this] { m_engine.logActions().btnLimparClick(); });
+}
+
+void TForm1::lstPrintDblClick()
+{
+    m_errors.guard([this] {
+        const QModelIndexList selected = lstPrint->selectionModel()->selectedRows();
+        m_engine.logActions().lstPrintDblClick(selected.isEmpty() ? -1 : selected.constFirst().row());
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstPrint->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        lstPrintDblClick();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::TimerTimer()
+{
+    // One cycle at a time: a cycle's error box runs a nested event loop in which the timer
+    // keeps firing, and those ticks must not start a cycle of their own.
+    if (m_cycleRunning)
+        return;
+    m_cycleRunning = true;
+    m_errors.guard([this] { m_engine.cycle().TimerTimer(); });
+    m_cycleRunning = false;
+}
+
+// ---- the controls as the settings steps and the cycle see them
+
+QString TForm1::statusText() const
+{
+    return stsBar->text();
+}
+
+void TForm1::setStatus(const QString& text)
+{
+    stsBar->setText(text);
+}
+
+void TForm1::showMessage(const QString& text)
+{
+    m_dialogs.message(text);
+}
+
+RadioGroup* TForm1::group(PrinterGroup group) const
+{
+    switch (group) {
+    case PrinterGroup::Envios:
+        return lstImpressoras;
+    case PrinterGroup::Full:
+        return lstImpressorasFull;
+    case PrinterGroup::A4:
+        break;
+    }
+    return lstImpressorasA4;
+}
+
+void TForm1::setPrinterItems(PrinterGroup group, const QStringList& names)
+{
+    this->group(group)->setItems(names);
+}
+
+QStringList TForm1::printerItems(PrinterGroup group) const
+{
+    return this->group(group)->items();
+}
+
+void TForm1::selectPrinter(PrinterGroup group, int index)
+{
+    this->group(group)->setItemIndex(index);
+}
+
+std::optional<QString> TForm1::selectedPrinter(PrinterGroup group) const
+{
+    const int index = selectedPrinterIndex(group);
+    if (index < 0)
+        return std::nullopt;
+    return printerItems(group).at(index);
+}
+
+int TForm1::selectedPrinterIndex(PrinterGroup group) const
+{
+    return this->group(group)->itemIndex();
+}
+
+QString TForm1::ghostText() const
+{
+    return cbGhost->currentText();
+}
+
+void TForm1::setGhostText(const QString& text)
+{
+    cbGhost->setEditText(text);
+}
+
+QString TForm1::ruleText() const
+{
+    return cbImprimir->currentText();
+}
+
+void TForm1::setRuleText(const QString& text)
+{
+    // A drop-down list holds no free text: a rule that is not one of its items chooses none.
+    cbImprimir->setCurrentIndex(cbImprimir->findText(text));
+}
+
+void TForm1::setOrigemText(const QString& text)
+{
+    if (txtOrigem->text() == text)
+        txtOrigemChange(); // an unchanged text fires no change, but ORIGEM must follow it all the same
+    else
+        txtOrigem->setText(text);
+}
+
+void TForm1::setDestinoText(const QString& text)
+{
+    if (txtDestino->text() == text)
+        txtDestinoChange();
+    else
+        txtDestino->setText(text);
+}
+
+QString TForm1::origemText() const
+{
+    return txtOrigem->text();
+}
+
+QString TForm1::destinoText() const
+{
+    return txtDestino->text();
+}
+
+bool TForm1::fullChecked() const
+{
+    return chkFull->isChecked();
+}
+
+void TForm1::setFullChecked(bool checked)
+{
+    chkFull->setChecked(checked);
+}
+
+QPlainTextEdit* TForm1::memo(Memo memo) const
+{
+    return memo == Memo::A4 ? txtExt : txtExt2;
+}
+
+QString TForm1::memoText(Memo memo) const
+{
+    return memoTextOf(*this->memo(memo));
+}
+
+void TForm1::setMemoText(Memo memo, const QString& text)
+{
+    showMemoText(*this->memo(memo), text);
+}
+
+std::optional<QString> TForm1::selectFolder()
+{
+    return m_dialogs.selectFolder(txtOrigem->text());
+}

@@ -1,0 +1,19 @@
+#include "app/TrayIcon.h"
+
+#include "app/AppInfo.h"
+#include "app/ImageList.h"
+
+TrayIcon::TrayIcon(QObject* parent) : QSystemTrayIcon(QIcon(Pictures::kTrayIcon), parent)
+{
+    setObjectName(QStringLiteral("TrayIcon1"));
+    setToolTip(kApplicationTitle);
+    PopupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1.addAction(QStringLiteral("Abrir"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    mnMinimize = PopupMenu1.addAction(QStringLiteral("Minimizar"));
+    mnMinimize->setObjectName(QStringLiteral("mnMinimize"));
+    PopupMenu1.addSeparator();
+    MenuItem3 = PopupMenu1.addAction(QStringLiteral("Finalizar"));
+    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    setContextMenu(&PopupMenu1);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/TForm1.h"
+#include "cycle/TreeSearch.h"
+#include "support/Doubles.h"
+#include "support/RecordingPrinters.h"
+#include "support/TempTree.h"
+
+#include <QTimer>
+#include <memory>
+
+// The main window over test doubles, its settings files in a temporary folder, the status
+// texts it shows recorded in order.
+struct FormFixture
+{
+    explicit FormFixture(QStringList installed = {QStringLiteral("Envios"), QStringLiteral("Escritorio")})
+        : printers(std::move(installed))
+    {
+    }
+
+    RecordingPrinters printers;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    FixedRandom random;
+    TreeSearch treeSearch;
+    FileFinder* finder = &treeSearch;
+    TempTree folder;
+    ProgramLauncher programs{{}};
+    bool trayAvailable = true;
+    std::unique_ptr<TForm1> form;
+    QStringList statuses;
+
+    // Builds the window; start() also runs its creation handler, as the program does.
+    TForm1& build()
+    {
+        form = std::make_unique<TForm1>(Engine::Platform{printers, dialogs, desktop, random, *finder},
+                                        programs, folder.path(), trayAvailable);
+        QObject::connect(form.get(), &TForm1::statusChanged,
+                         [this](const QString& text) { statuses << text; });
+        return *form;
+    }
+    TForm1& start()
+    {
+        build().FormCreate();
+        return *form;
+    }
+
+    template <typename T = QWidget> T* control(const QString& name) const
+    {
+        T* found = form->findChild<T*>(name);
+        if (!found)
+            throw std::runtime_error("no control " + name.toStdString());
+        return found;
+    }
+    QTimer* timer() const { return control<QTimer>(QStringLiteral("Timer")); }
+};

@@ -1,0 +1,138 @@
+#include "FormFixture.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file search that always fails, counting how often it was asked.
+class FailingSearch : public FileFinder
+{
+public:
+    int calls = 0;
+    void find(const QString&, const QString&, QStringList&) override
+    {
+        ++calls;
+        throw SearchError("falha na busca da pasta de origem");
+    }
+};
+
+// Settings whose checks pass, so that a cycle gets to its searches.
+void startReady(FormFixture& f)
+{
+    f.folder.write("taluvoprint.cfg", (QStringList{"gs", "Somente Etiqueta", "Envios", "Envios", "Envios",
+                                                   f.folder.mkdir("origem"), f.folder.mkdir("destino"), "1"}
+                                           .join("\r\n") +
+                                       "\r\n")
+                                          .toUtf8());
+    f.start();
+}
+
+} // namespace
+
+TEST(WindowCycle, TheTimerRunsTheCycleOnTheWindowsControls)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    EXPECT_EQ(f.timer()->interval(), 3000);
+    EXPECT_TRUE(f.timer()->isActive());
+
+    f.timer()->setInterval(5); // a real tick, without waiting three seconds
+    QTest::qWait(60);
+    EXPECT_EQ(form.statusText(), "Diretório de origem é inválido !");
+
+    QTest::keyClicks(f.control<QLineEdit>("txtOrigem"), "/nao/existe");
+    QTest::keyClicks(f.control<QLineEdit>("txtDestino"), "/tambem/nao");
+    QTest::qWait(60);
+    EXPECT_EQ(form.statusText(), "Diretório de origem não foi localizado !");
+}
+
+TEST(WindowCycle, AnErrorEscapingTheCycleShowsTheErrorBoxAndTheNextCycleRuns)
+{
+    FormFixture f;
+    FailingSearch search;
+    f.finder = &search;
+    startReady(f);
+
+    f.form->TimerTimer();
+    EXPECT_EQ(f.dialogs.errors, QStringList({"falha na busca da pasta de origem"}));
+    const int searchesPerCycle = search.calls;
+    ASSERT_GT(searchesPerCycle, 0);
+    f.form->TimerTimer();
+    EXPECT_EQ(f.dialogs.errors.size(), 2);
+    EXPECT_EQ(search.calls, 2 * searchesPerCycle);
+}
+
+TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
+{
+    FormFixture f;
+    FailingSearch search;
+    f.finder = &search;
+    startReady(f);
+    f.form->TimerTimer();
+    const int searchesPerCycle = search.calls;
+    ASSERT_GT(searchesPerCycle, 0);
+
+    // The box's own event loop keeps the timer firing.
+    int ticksDuringBox = 0;
+    f.dialogs.duringError = [&] {
+        if (++ticksDuringBox == 1) // one tick is enough, and keeps a broken guard from recursing
+            f.form->TimerTimer();
+    };
+    f.form->TimerTimer();
+    EXPECT_EQ(ticksDuringBox, 1);
+    EXPECT_EQ(search.calls, 2 * searchesPerCycle) << "the tick inside the open box must not search again";
+    EXPECT_EQ(f.dialogs.errors.size(), 2);
+
+    f.dialogs.duringError = nullptr;
+    f.form->TimerTimer(); // once the box is closed, cycles run again
+    EXPECT_EQ(search.calls, 3 * searchesPerCycle);
+}
+
+TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    form.show();
+    const QString label = f.folder.write("123_etiqueta.pdf", "%PDF");
+    PrintLog& log = form.engine().log;
+    log.add(QStringLiteral("--- Etiqueta -------------> ") + label);
+    log.add(QStringLiteral("Arquivo processado -------> /nao/existe.pdf"));
+
+    auto* lstPrint = f.control<QListView>("lstPrint");
+    ASSERT_EQ(lstPrint->model()->rowCount(), 2);
+    const QModelIndex first = lstPrint->model()->index(0, 0);
+    EXPECT_EQ(first.data().toString(), log.text(0));
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(first.flags().testFlag(Qt::ItemIsUserCheckable));
+
+    const QPoint onFirst = lstPrint->visualRect(first).center();
+    QTest::mouseClick(lstPrint->viewport(), Qt::LeftButton, {}, onFirst);
+    QTest::mouseDClick(lstPrint->viewport(), Qt::LeftButton, {}, onFirst);
+    ASSERT_EQ(log.count(), 3);
+    EXPECT_EQ(log.text(2), label) << "the path is echoed into the log";
+    EXPECT_EQ(f.desktop.openedFiles, QStringList({label}));
+}
+
+TEST(WindowLog, LogButtonsReachTheirActions)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    PrintLog& log = form.engine().log;
+    log.add(QStringLiteral("Arquivo processado -------> /tmp/a.pdf"));
+
+    f.control<QPushButton>("btnReimprimir")->click();
+    EXPECT_EQ(f.dialogs.messages,
+              QStringList({"Selecione um item na lista para fazer a reimpressão do mesmo!"}));
+
+    f.dialogs.answers = {false, true};
+    f.control<QPushButton>("btnLimpar")->click();
+    EXPECT_EQ(log.count(), 1);
+    f.control<QPushButton>("btnLimpar")->click();
+    EXPECT_EQ(log.count(), 0);
+    EXPECT_EQ(f.dialogs.questions.value(0),
+              "Limpar Seleção|Você realmente limpar as informações do registro de impressão ?");
+}

@@ -1,0 +1,310 @@
+#include "FormFixture.h"
+#include "app/ImageList.h"
+#include "app/WebAddresses.h"
+#include "support/Barcodes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString captionOf(const QWidget* widget)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    return {};
+}
+
+struct LayoutRow
+{
+    const char* name;
+    const char* kind;
+    QRect geometry; // an empty size: only the position is laid down
+    const char* caption;
+};
+
+const LayoutRow kLayout[] = {
+    {"Panel3", "QFrame", {0, 0, 1224, 112}, ""},
+    {"bc", "BarcodeView", {24, 8, 344, 88}, ""},
+    {"qr", "BarcodeView", {408, 5, 99, 99}, ""},
+    {"bcALM", "BarcodeView", {519, 5, 208, 58}, ""},
+    {"Label1", "QLabel", {736, 24, 0, 0}, "Software de Recorte e"},
+    {"Label14", "QLabel", {736, 52, 0, 0}, "Impressão Automáticos"},
+    {"Image2", "PictureBox", {920, 5, 196, 80}, ""},
+    {"btnAjuda", "QPushButton", {1128, 24, 70, 34}, "Ajuda"},
+    {"lstImpressoras", "RadioGroup", {16, 112, 168, 304}, "Etiquetas de Envios"},
+    {"lstImpressorasFull", "RadioGroup", {192, 112, 180, 304}, "Etiquetas de Produtos Full"},
+    {"lstImpressorasA4", "RadioGroup", {376, 112, 180, 304}, "Documentos Papel A4"},
+    {"grpCategorias", "QGroupBox", {561, 112, 364, 160}, "Recorte de PDF de Etiquetas de Envios"},
+    {"GroupBox1", "QGroupBox", {564, 280, 361, 136}, "Arquivos *.PDF sem recorte (utilize *nome*)"},
+    {"Button2", "QPushButton", {16, 424, 152, 30}, "Configurar Impressora"},
+    {"btSalvarCategories", "QPushButton", {176, 424, 152, 30}, "Salvar Configurações"},
+    {"chkFull", "QCheckBox", {368, 430, 422, 34}, "Imprimir Etiquetas Full 4x2,5cm | 2 colunas"},
+    {"btnReimprimir", "QPushButton", {648, 424, 132, 30}, "Reimprimir"},
+    {"btnLimpar", "QPushButton", {792, 424, 132, 30}, "Limpar"},
+    {"lstPrint", "QListView", {16, 464, 912, 224}, ""},
+    {"Image3", "PictureBox", {928, 120, 288, 608}, ""},
+    {"stsBar", "QStatusBar", {0, 673, 1224, 43}, ""},
+    {"panelAjuda", "QFrame", {8, 104, 1224, 618}, ""},
+};
+
+} // namespace
+
+TEST(WindowLayout, WindowIsFixedCentredAndCaptioned)
+{
+    FormFixture f;
+    TForm1& form = f.build();
+    EXPECT_EQ(form.windowTitle(), "TaluvoPrint - Versão 1.26");
+    EXPECT_EQ(form.size(), QSize(1224, 716));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the border must not resize";
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_EQ(form.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+}
+
+TEST(WindowLayout, EveryControlHasItsNameKindPlaceAndCaption)
+{
+    FormFixture f;
+    TForm1& form = f.build();
+    for (const LayoutRow& row : kLayout) {
+        SCOPED_TRACE(row.name);
+        QWidget* widget = form.findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->inherits(row.kind)) << widget->metaObject()->className();
+        EXPECT_EQ(widget->mapTo(&form, QPoint(0, 0)), row.geometry.topLeft());
+        if (!row.geometry.size().isEmpty()) {
+            EXPECT_EQ(widget->size(), row.geometry.size());
+        }
+        EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
+    }
+    QWidget* header = f.control("Panel3");
+    for (const char* name : {"bc", "qr", "bcALM", "Label1", "Label14", "Image2", "btnAjuda"})
+        EXPECT_EQ(f.control(QString::fromLatin1(name))->parentWidget(), header) << name;
+    EXPECT_TRUE(f.control("panelAjuda")->isHidden());
+}
+
+TEST(WindowLayout, SettingsControlsHaveTheirItemsDefaultsAndPlaces)
+{
+    FormFixture f;
+    f.build();
+    auto* cbGhost = f.control<QComboBox>("cbGhost");
+    EXPECT_TRUE(cbGhost->isEditable());
+    QStringList ghostItems;
+    for (int i = 0; i < cbGhost->count(); ++i)
+        ghostItems << cbGhost->itemText(i);
+    EXPECT_EQ(ghostItems, QStringList({"gswin32c.exe", "gswin64c.exe", "gs", "sem recortes"}));
+    EXPECT_EQ(cbGhost->currentText(), "gswin32c.exe");
+
+    auto* cbImprimir = f.control<QComboBox>("cbImprimir");
+    EXPECT_FALSE(cbImprimir->isEditable());
+    QStringList rules;
+    for (int i = 0; i < cbImprimir->count(); ++i)
+        rules << cbImprimir->itemText(i);
+    EXPECT_EQ(rules, QStringList({"Não imprimir automaticamente", "Etiqueta + Danfe Simplificado",
+                                  "Somente Etiqueta", "Somente Danfe Simplificado"}));
+    EXPECT_EQ(cbImprimir->currentText(), "Etiqueta + Danfe Simplificado");
+
+    EXPECT_TRUE(f.control<QCheckBox>("chkFull")->isChecked());
+    QWidget* grpCategorias = f.control("grpCategorias");
+    QWidget* groupBox1 = f.control("GroupBox1");
+    for (const char* name : {"cbGhost", "cbImprimir", "txtOrigem", "txtDestino", "btOrigem", "btOrigem1"})
+        EXPECT_EQ(f.control(QString::fromLatin1(name))->parentWidget(), grpCategorias) << name;
+    for (const char* name : {"txtOrigem", "txtDestino"})
+        EXPECT_TRUE(f.control<QLineEdit>(QString::fromLatin1(name))->text().isEmpty());
+    for (const char* name : {"txtExt", "txtExt2"}) {
+        auto* memo = f.control<QPlainTextEdit>(QString::fromLatin1(name));
+        EXPECT_EQ(memo->parentWidget(), groupBox1);
+        EXPECT_EQ(memo->toPlainText(), "txtExt");
+        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+    for (const char* name : {"btOrigem", "btOrigem1"})
+        EXPECT_EQ(f.control<QPushButton>(QString::fromLatin1(name))->text(), "Localizar");
+
+    QStringList captions;
+    for (QLabel* label : grpCategorias->findChildren<QLabel*>())
+        captions << label->text();
+    for (QLabel* label : groupBox1->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_EQ(captions, QStringList({"Ghostscript", "Imprimir após recorte", "Diretório de Origem do PDF",
+                                     "Diretório de Destino dos PDFs", "Na Impressora Papel A4",
+                                     "Na impressora de Envios "}));
+}
+
+TEST(WindowLayout, ButtonsShowTheirPictureOfTheImageList)
+{
+    FormFixture f;
+    f.build();
+    auto pixels = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const std::pair<const char*, ImageList::Index> expected[] = {
+        {"btSalvarCategories", ImageList::Salvar},
+        {"btnLimpar", ImageList::Limpar},
+        {"btnReimprimir", ImageList::Reimprimir},
+        {"btnAjuda", ImageList::Ajuda},
+        {"btOrigem", ImageList::Ajuda},
+        {"btOrigem1", ImageList::Ajuda},
+    };
+    for (const auto& [name, index] : expected) {
+        const QImage shown = pixels(f.control<QPushButton>(QString::fromLatin1(name))->icon());
+        EXPECT_FALSE(shown.isNull()) << name;
+        EXPECT_EQ(shown, pixels(ImageList::icon(index))) << name;
+    }
+    // Four different pictures, so a button with the wrong index cannot pass.
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_NE(pixels(ImageList::icon(ImageList::Index(a))),
+                      pixels(ImageList::icon(ImageList::Index(b))));
+    EXPECT_TRUE(f.control<QPushButton>("Button2")->icon().isNull());
+}
+
+TEST(WindowLayout, RadioGroupsListPrintersInOneColumnSpreadOverTheirHeight)
+{
+    FormFixture f({"Zebra", "Elgin", "HP & Co"});
+    TForm1& form = f.start();
+    form.show();
+    for (const char* name : {"lstImpressoras", "lstImpressorasFull", "lstImpressorasA4"}) {
+        SCOPED_TRACE(name);
+        QWidget* group = f.control(QString::fromLatin1(name));
+        const QList<QRadioButton*> radios = group->findChildren<QRadioButton*>();
+        ASSERT_EQ(radios.size(), 3);
+        EXPECT_EQ(radios[0]->x(), radios[1]->x());
+        EXPECT_EQ(radios[1]->x(), radios[2]->x());
+        EXPECT_LT(radios[0]->geometry().center().y(), group->height() / 3);
+        EXPECT_GT(radios[2]->geometry().center().y(), group->height() * 2 / 3);
+        // An ampersand in a printer's name is shown, not taken as a keyboard shortcut.
+        EXPECT_EQ(radios[2]->text(), "HP && Co");
+    }
+    EXPECT_EQ(form.printerItems(PrinterGroup::Envios), QStringList({"Zebra", "Elgin", "HP & Co"}));
+}
+
+TEST(WindowLayout, StatusBarHasOneCentredWhiteNarrowPanel)
+{
+    FormFixture f;
+    f.start();
+    auto* stsBar = f.control<QStatusBar>("stsBar");
+    const QList<QLabel*> panels = stsBar->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 1);
+    QLabel* panel = panels.front();
+    EXPECT_EQ(panel->width(), 1200);
+    EXPECT_EQ(panel->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(panel->frameStyle(), QFrame::Panel | QFrame::Raised);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(panel->font().family(), "Arial Narrow");
+    // The face really drawn is a narrow one (Liberation Sans Narrow where Arial Narrow is missing).
+    EXPECT_TRUE(QFontInfo(panel->font()).family().contains("Narrow"))
+        << QFontInfo(panel->font()).family().toStdString();
+    EXPECT_EQ(panel->text(), f.form->statusText());
+}
+
+TEST(WindowHeader, BarcodesShowRealSymbolsAndFollowTheirComponents)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    form.show();
+    QWidget* header = f.control("Panel3");
+    // What the header shows around a component, white panel included, as a reader sees it.
+    auto seen = [&](const char* name, DecodeFormat format) {
+        const QRect area = f.control(QString::fromLatin1(name))->geometry().adjusted(-12, -12, 12, 12);
+        return decodeBarcode(header->grab().toImage(), format, area).value_or("(nothing)");
+    };
+    EXPECT_EQ(seen("bc", DecodeFormat::Code128), "TALUVO");
+    EXPECT_EQ(seen("qr", DecodeFormat::QrCode), "Taluvo");
+    EXPECT_EQ(seen("bcALM", DecodeFormat::Code128), "17102025000000");
+
+    // A label stage changes the components while the cycle keeps the event loop busy: the
+    // header shows the change at once, without any event being processed.
+    Header& models = form.engine().header;
+    models.bc.setText("PEDIDO-4711");
+    EXPECT_EQ(seen("bc", DecodeFormat::Code128), "PEDIDO-4711");
+    models.bcALM.setPosition({0, 0});
+    EXPECT_EQ(f.control("bcALM")->pos(), QPoint(0, 0));
+    models.qr.setVisible(false);
+    EXPECT_FALSE(f.control("qr")->isVisible());
+}
+
+TEST(WindowHelp, AjudaShowsAndHidesThePanelOverEverythingBelowTheHeader)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    form.show();
+    auto* btnAjuda = f.control<QPushButton>("btnAjuda");
+    QWidget* panelAjuda = f.control("panelAjuda");
+    QWidget* lstPrint = f.control("lstPrint");
+    const QPoint inLog = lstPrint->geometry().center();
+    const QPoint inHeader = f.control("bc")->geometry().center();
+
+    QStringList captions{btnAjuda->text()};
+    btnAjuda->click();
+    captions << btnAjuda->text();
+    EXPECT_TRUE(panelAjuda->isVisible());
+    EXPECT_TRUE(panelAjuda->isAncestorOf(form.childAt(inLog)));
+    EXPECT_FALSE(panelAjuda->isAncestorOf(form.childAt(inHeader)));
+    EXPECT_EQ(form.childAt(inHeader)->objectName(), "bc");
+
+    btnAjuda->click();
+    captions << btnAjuda->text();
+    EXPECT_EQ(captions, QStringList({"Ajuda", "Fechar", "Ajuda"}));
+    EXPECT_FALSE(panelAjuda->isVisible());
+    EXPECT_TRUE(lstPrint->isAncestorOf(form.childAt(inLog)) || form.childAt(inLog) == lstPrint);
+}
+
+TEST(WindowHelp, TabsShowTheirTextsAndTheLastChosenTabStays)
+{
+    FormFixture f;
+    f.start();
+    auto* tabs = f.control<QTabWidget>("pgAjuda");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Produtos para o Full");
+    EXPECT_EQ(tabs->tabText(1), "Envios Full, Shopee...");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    for (int i = 0; i < 2; ++i) {
+        QStringList lines;
+        for (QLabel* label : tabs->widget(i)->findChildren<QLabel*>())
+            lines << label->text();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], "Clique na imagem abaixo e compre diretamente");
+        EXPECT_TRUE(lines[1].contains("Loja Taluvo"));
+        EXPECT_EQ(lines[2], "garantida pelo MercadoLivre / MercadoPago.");
+    }
+
+    auto* btnAjuda = f.control<QPushButton>("btnAjuda");
+    btnAjuda->click();
+    tabs->setCurrentIndex(1);
+    btnAjuda->click();
+    btnAjuda->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST(WindowPictures, ClicksOpenTheirWebAddresses)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    form.show();
+    f.control<QPushButton>("btnAjuda")->click();
+    for (const char* name : {"Image2", "Image3", "Image6", "Image7"})
+        QTest::mouseClick(f.control(QString::fromLatin1(name)), Qt::LeftButton);
+    // Image7, the product picture of the second tab, opens nothing.
+    EXPECT_EQ(f.desktop.openedUrls, QStringList({WebAddresses::kMakerSite, WebAddresses::kShopHome,
+                                                 WebAddresses::kShopLabelProducts}));
+    EXPECT_EQ(QSet<QString>(f.desktop.openedUrls.begin(), f.desktop.openedUrls.end()).size(), 3);
+    for (const QString& url : f.desktop.openedUrls)
+        EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
+}
