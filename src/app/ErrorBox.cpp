@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcErrors, "taluvo.errors")
+Q_LOGGING_CATEGORY(lcErrors, "taluvo.errors", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 QString ErrorBox::textOf(std::exception_ptr error)
 {

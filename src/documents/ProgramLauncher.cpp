@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-Q_LOGGING_CATEGORY(lcPrograms, "taluvo.programs")
+Q_LOGGING_CATEGORY(lcPrograms, "taluvo.programs", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 ProgramLauncher::ProgramLauncher(QStringList ownFolders, std::chrono::milliseconds bound)
     : m_ownFolders(std::move(ownFolders)), m_bound(bound)

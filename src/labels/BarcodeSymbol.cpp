@@ -4,7 +4,7 @@
 #include <memory>
 #include <zint.h>
 
-Q_LOGGING_CATEGORY(lcBarcodes, "taluvo.barcodes")
+Q_LOGGING_CATEGORY(lcBarcodes, "taluvo.barcodes", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 namespace {
 

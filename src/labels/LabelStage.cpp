@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcLabels, "taluvo.labels")
+Q_LOGGING_CATEGORY(lcLabels, "taluvo.labels", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 LabelStage::LabelStage(CycleServices& services, Header& header, LabelStageTraits traits)
     : m_services(services), m_header(header), m_traits(std::move(traits)),

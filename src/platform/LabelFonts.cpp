@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcFonts, "taluvo.fonts")
+Q_LOGGING_CATEGORY(lcFonts, "taluvo.fonts", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 void registerLabelFonts()
 {

@@ -49,7 +49,11 @@ Canvas& QtPrinters::beginDocument()
         m_printer->setResolution(*dpi);
     // The queue's own paper, as its driver would take it; Qt would otherwise start from A4.
     m_printer->setPageSize(info.defaultPageSize());
-    m_printer->setFullPage(false); // the origin is the top-left of the printable area
+    // The origin is the top-left of the printable area: the page's margins are the printer's
+    // own, not Qt's default ones.
+    const QPageLayout layout = m_printer->pageLayout();
+    m_printer->setPageMargins(layout.minimumMargins(), layout.units());
+    m_printer->setFullPage(false);
     m_printer->setDocName(QStringLiteral("Taluvo Print"));
 
     m_painter = std::make_unique<QPainter>();
