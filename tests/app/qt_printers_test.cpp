@@ -166,3 +166,17 @@ TEST_F(QtPrintersOnCups, DrawsInPrinterPixelsFromThePrintableAreasCorner)
 }
 
 } // namespace
+
+TEST_F(QtPrintersOnCups, AQueueDeletedWhileTheProgramRunsFailsCleanly)
+{
+    s_cups->addQueue("Passageira", labelPpd(false));
+    QtPrinters printers;
+    printers.setCurrentByName("Passageira");
+    ASSERT_EQ(QProcess::execute("lpadmin", {"-x", "Passageira"}), 0);
+    EXPECT_THROW(printers.setCurrentByName("Passageira"), PrinterError);
+    EXPECT_THROW(printers.beginDocument(), PrinterError);
+    EXPECT_NO_THROW(printers.endDocument());
+    printers.setCurrentByName("ZebraPlain"); // the other queues go on working
+    EXPECT_NO_THROW(printers.beginDocument());
+    EXPECT_NO_THROW(printers.endDocument());
+}

@@ -1,46 +1,11 @@
 // The warehouse label stages inside a real cycle with the real document stages and stand-in programs.
-#include "cycle/ProcessingCycle.h"
-#include "documents/CouponStage.h"
-#include "documents/LabelPdfStage.h"
-#include "documents/PatternDocumentStage.h"
-#include "labels/FullLabelStage.h"
-#include "labels/WarehouseLabelStage.h"
-#include "support/DocumentRig.h"
+#include "support/WholeCycleRig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct WarehouseCycleRig : DocumentRig
-{
-    Header header;
-    LabelPdfStage labelPdf{services};
-    FullLabelStage fullProduto{services, header, FullLabelStage::Kind::Produto};
-    FullLabelStage fullProducto{services, header, FullLabelStage::Kind::Producto};
-    WarehouseLabelStage alm{services, header, WarehouseLabelStage::alm()};
-    WarehouseLabelStage sgc{services, header, WarehouseLabelStage::sgc()};
-    PatternDocumentStage a4{services, PatternDocumentStage::a4Route()};
-    CouponStage coupons{services};
-    PatternDocumentStage shipping{services, PatternDocumentStage::shippingRoute()};
-    ProcessingCycle cycle{settings, window, finder,
-                          CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
-
-    WarehouseCycleRig()
-    {
-        settings.EXTENSOES[0] = QStringLiteral("boleto*");
-        settings.EXTENSOES_COUNT = 1;
-        settings.EXTENSOES2[0] = QStringLiteral("nf*");
-        settings.EXTENSOES2_COUNT = 1;
-    }
-
-    QStringList programsCalled() const
-    {
-        QStringList names;
-        for (const QStringList& call : calls())
-            names << call.first();
-        return names;
-    }
-};
+using WarehouseCycleRig = WholeCycleRig;
 
 QByteArray oneLabel(const QByteArray& marker)
 {

@@ -1,0 +1,116 @@
+// The program under faults and awkward input: it keeps running, the user sees the right text,
+// and no file is lost.
+#include "support/WholeCycleRig.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray oneAlmLabel()
+{
+    return "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n";
+}
+
+QString relative(const DocumentRig& rig, const QString& path)
+{
+    return QDir(rig.source.path()).relativeFilePath(QDir::fromNativeSeparators(path));
+}
+
+} // namespace
+
+TEST(Faults, SourceFolderDeletedAndCreatedAgain)
+{
+    WholeCycleRig rig;
+    QDir(rig.source.path()).removeRecursively();
+    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer();
+    EXPECT_EQ(rig.window.statusTexts, QStringList(2, "Diretório de origem não foi localizado !"));
+
+    QDir().mkpath(rig.source.path());
+    rig.source.write("estoque.alm", oneAlmLabel());
+    rig.cycle.TimerTimer();
+    EXPECT_EQ(rig.printers.pages.size(), 1) << "processing resumes";
+    EXPECT_EQ(rig.window.statusTexts.size(), 2) << "the old message stays until a check fails again";
+}
+
+TEST(Faults, DestinationMissingStopsEveryStage)
+{
+    WholeCycleRig rig;
+    rig.source.write("estoque.alm", oneAlmLabel());
+    rig.source.write("boleto.pdf", "%PDF");
+    QDir(rig.destination.path()).removeRecursively();
+    rig.cycle.TimerTimer();
+    EXPECT_EQ(rig.window.statusTexts, QStringList{"Diretório de destino não foi localizado !"});
+    EXPECT_TRUE(rig.source.exists("estoque.alm"));
+    EXPECT_TRUE(rig.source.exists("boleto.pdf"));
+    EXPECT_EQ(rig.log.count(), 0);
+}
+
+TEST(Faults, AFileThatCannotBeRenamedIsMarkedEveryCycleAndKept)
+{
+    WholeCycleRig rig;
+    // Its new name would pass the file system's longest name, so the rename fails.
+    const QString stem(245, QLatin1Char('a'));
+    rig.source.write(stem + ".alm", oneAlmLabel());
+    rig.source.write("b.alm", oneAlmLabel());
+    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer();
+    const QString failed =
+        QDir::toNativeSeparators(rig.source.filePath(stem + ".alm")) + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO";
+    EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
+    EXPECT_TRUE(rig.source.exists(stem + ".alm"));
+    EXPECT_TRUE(rig.source.exists("b.alm")) << "later ALM files wait";
+    EXPECT_TRUE(rig.printers.pages.isEmpty());
+}
+
+TEST(Faults, AProgramThatHangsIsEndedAndTheFileWaits)
+{
+    WholeCycleRig rig;
+    rig.fakes.setSleepMs(20000);
+    ProgramLauncher bounded({rig.fakes.folder()}, 300ms);
+    CycleServices services{rig.settings, rig.window, rig.log, rig.printers, rig.random, bounded, rig.finder};
+    LabelPdfStage stage(services);
+    const QString path = rig.source.write("123_labels.pdf", "%PDF");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(stage.run({path}), Stage::End::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(rig.entries(), QStringList{QDir::toNativeSeparators(path) + " ERRO AO PROCESSAR"});
+    EXPECT_TRUE(rig.source.exists("123_labels.pdf")) << "tried again next cycle";
+}
+
+TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
+{
+    WholeCycleRig rig;
+    rig.settings.EXTENSOES[0] = QStringLiteral("*");
+    const QStringList names{"boleto com espaço.pdf", "say \"hi\"; rm -rf x.pdf", "-dash.pdf", "ação.pdf",
+                            "linha\nnova.pdf"};
+    for (const QString& name : names)
+        rig.source.write(name, "%PDF");
+    rig.source.write("-9 \"cupom\".cup", "c");
+    rig.cycle.TimerTimer();
+
+    QStringList printed;
+    QString spooled;
+    for (const QStringList& call : rig.calls()) {
+        if (call.first() == "sumatra.exe") {
+            ASSERT_EQ(call.size(), 4);
+            EXPECT_EQ(call.at(2), rig.settings.PRNA4);
+            printed << relative(rig, call.at(3));
+        } else if (call.first() == "spool.exe") {
+            ASSERT_EQ(call.size(), 3);
+            spooled = relative(rig, call.at(1));
+        }
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(QRegularExpression("^-9 \"cupom\"_processado\\d+\\.cup$").match(spooled).hasMatch()) << spooled.toStdString();
+    for (QString name : names)
+        EXPECT_TRUE(rig.source.exists(name.replace(".pdf", ".processado17.pdf"))) << name.toStdString();
+}
