@@ -2,6 +2,7 @@
 // since the machines they run on are shared and noisy.
 #include "BenchTree.h"
 #include "app/Engine.h"
+#include "app/TForm1.h"
 #include "cycle/TreeSearch.h"
 #include "documents/LabelPdfStage.h"
 #include "labels/FullLabelStage.h"
@@ -20,6 +21,8 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -297,6 +300,91 @@ void croppingSection()
     std::printf("%12.1f %12.1f %16.3f\n", stage, shell, stage / shell);
 }
 
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Milliseconds from starting the program until its event loop runs, with the window built and
+// the tray icon shown: it says "ready" on its start-up logging category.
+double startupMs(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("taluvo.start.debug=true"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const auto start = Clock::now();
+    process.start(program, arguments);
+    QByteArray seen;
+    while (!seen.contains("ready") && process.waitForReadyRead(20000))
+        seen += process.readAll();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    process.kill();
+    process.waitForFinished();
+    return ms;
+}
+
+void programSection(const QString& dataFolder, const QString& self)
+{
+    std::printf("\nThe program: start to tray against a bare Qt widget program, and resident memory\n");
+    QTemporaryDir folder;
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("taluvoprint"));
+    std::vector<double> ours, bare;
+    for (int run = 0; run < 5; ++run) {
+        ours.push_back(startupMs(program, {}, folder.path()));
+        bare.push_back(startupMs(self, {QStringLiteral("--bare-window")}, folder.path()));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(bare.begin(), bare.end());
+    std::printf("%14s %14s %10s\n", "start ms", "bare Qt ms", "ratio");
+    std::printf("%14.1f %14.1f %10.2f\n", ours[2], bare[2], ours[2] / bare[2]);
+
+    // The window and its engine in this process, over a year's handled files, idle.
+    const QString source = handledTree(dataFolder, 10000);
+    QTemporaryDir work;
+    QTemporaryDir destination;
+    QFile settings(QDir(work.path()).filePath(QStringLiteral("taluvoprint.cfg")));
+    settings.open(QIODevice::WriteOnly);
+    settings.write(QStringLiteral("gs\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n"
+                                  "*boleto*\r\n*nota*\r\n*-DANFE\r\n")
+                       .arg(source, destination.path())
+                       .toUtf8());
+    settings.close();
+    RecordingPrinters printers;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    SystemRandom random;
+    SharedWalk finder;
+    const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    TForm1 form({printers, dialogs, desktop, random, finder}, programs, work.path(), true, nullptr);
+    form.FormCreate();
+    QCoreApplication::processEvents();
+    const qint64 afterStart = residentKiB();
+    form.TimerTimer();
+    const qint64 afterFirst = residentKiB();
+    for (int cycle = 1; cycle < 1000; ++cycle)
+        form.TimerTimer();
+    QCoreApplication::processEvents();
+    const qint64 afterThousand = residentKiB();
+    for (int cycle = 0; cycle < 1000; ++cycle)
+        form.TimerTimer();
+    QCoreApplication::processEvents();
+    const qint64 afterTwoThousand = residentKiB();
+    std::printf("%14s %14s %14s %14s %14s\n", "RSS start KiB", "after 1 cycle", "after 1000", "after 2000",
+                "growth KiB");
+    std::printf("%14lld %14lld %14lld %14lld %14lld\n", afterStart, afterFirst, afterThousand, afterTwoThousand,
+                afterThousand - afterStart);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -305,6 +393,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     registerLabelFonts();
     const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--bare-window"))) {
+        // The reference for start-up: a window and an event loop, nothing else.
+        QWidget window;
+        window.resize(1224, 716);
+        window.show();
+        QTimer::singleShot(0, [] { std::fprintf(stderr, "ready\n"); });
+        return app.exec();
+    }
     const QString dataFolder = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("taluvo-bench"));
     QDir().mkpath(dataFolder);
     const QString only = args.size() > 2 ? args.at(2) : QString();
@@ -314,5 +410,7 @@ int main(int argc, char** argv)
         labelRowSection();
     if (only.isEmpty() || only == QLatin1String("crop"))
         croppingSection();
+    if (only.isEmpty() || only == QLatin1String("program"))
+        programSection(dataFolder, QCoreApplication::applicationFilePath());
     return 0;
 }

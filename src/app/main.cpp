@@ -11,8 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <iostream>
+
+Q_LOGGING_CATEGORY(lcStart, "taluvo.start", QtInfoMsg) // QT_LOGGING_RULES="taluvo.start.debug=true"
 
 int main(int argc, char* argv[])
 {
@@ -49,5 +53,6 @@ int main(int argc, char* argv[])
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
         Form1.MenuItem1Click();
+    QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
     return app.exec();
 }

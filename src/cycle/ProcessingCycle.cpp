@@ -2,6 +2,7 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/WildcardMask.h"
+#include "platform/FreedMemory.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -118,7 +119,11 @@ void ProcessingCycle::TimerTimer()
     struct ForgetListing
     {
         FileFinder& finder;
-        ~ForgetListing() { finder.treeMayHaveChanged(); }
+        ~ForgetListing()
+        {
+            finder.treeMayHaveChanged();
+            releaseFreedMemory();
+        }
     } forget{m_finder};
 
     firstBlock();
