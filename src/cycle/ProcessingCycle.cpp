@@ -2,7 +2,6 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/WildcardMask.h"
-#include "platform/FreedMemory.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -119,11 +118,7 @@ void ProcessingCycle::TimerTimer()
     struct ForgetListing
     {
         FileFinder& finder;
-        ~ForgetListing()
-        {
-            finder.treeMayHaveChanged();
-            releaseFreedMemory();
-        }
+        ~ForgetListing() { finder.treeMayHaveChanged(); }
     } forget{m_finder};
 
     firstBlock();

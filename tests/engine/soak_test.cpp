@@ -9,6 +9,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // freed memory sits in quarantine: the resident size says nothing
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Resident memory in KiB, from the kernel's own account; 0 where there is none.
 qint64 residentKiB()
 {
@@ -54,12 +66,15 @@ TEST(Soak, ThousandsOfCyclesKeepMemoryAndDescriptors)
     const int descriptors = openDescriptors();
     const int entriesBefore = rig.log.count();
 
-    runCycles(200, 2200);
+    const int cycles = kSanitized ? 300 : 2000;
+    runCycles(200, 200 + cycles);
 
-    EXPECT_EQ(rig.printers.ended, 2200);
+    EXPECT_EQ(rig.printers.ended, 200 + cycles);
     EXPECT_EQ(openDescriptors(), descriptors);
     const int newEntries = rig.log.count() - entriesBefore;
-    EXPECT_EQ(newEntries, 4000);
+    EXPECT_EQ(newEntries, 2 * cycles);
+    if (kSanitized)
+        return;
     // Each entry holds a path of about 100 characters; allow 1 KiB an entry, plus slack.
     const qint64 allowance = newEntries + 2048;
     EXPECT_LT(residentKiB() - before, allowance)
