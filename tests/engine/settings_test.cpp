@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QStringList kPrinters{QStringLiteral("Zebra"), QStringLiteral("Elgin"), QStringLiteral("HP A4")};
@@ -270,4 +273,15 @@ TEST(SettingsFolders, PickersAndChangeHandlers)
     s.controller.btOrigem1Click();
     EXPECT_EQ(s.settings.DESTINO, "/srv/saida");
     EXPECT_EQ(s.form.origem, "/srv/entrada");
+}
+
+TEST(SettingsSave, AFolderThatIsGoneFailsWithTheMessage)
+{
+    Started s;
+    s.start();
+    const QString folder = s.folder.path();
+    QDir(folder).removeRecursively();
+    s.controller.btSalvarCategoriesClick();
+    EXPECT_EQ(s.form.messages, QStringList{"Erro ao salvar o arquivo de configurações!"});
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
