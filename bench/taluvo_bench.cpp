@@ -12,6 +12,7 @@
 #include "platform/SystemRandom.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
+#include "support/SampleFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -239,28 +240,12 @@ void labelRowSection()
               "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
-void writeLabelsPdf(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < 2; ++page) {
-        if (page > 0)
-            writer.newPage();
-        painter.fillRect(QRect(27, 842 - 575, 263, 425), Qt::red);
-        painter.fillRect(QRect(290, 842 - 575, 265, 425), Qt::blue);
-        painter.drawText(40, 300, QStringLiteral("ETIQUETA %1").arg(page + 1));
-    }
-}
-
 void croppingSection()
 {
     std::printf("\nLabel-PDF cropping: the stage per file, against its three Ghostscript runs from a shell script\n");
     QTemporaryDir scratch;
     const QString sample = QDir(scratch.path()).filePath(QStringLiteral("sample.pdf"));
-    writeLabelsPdf(sample);
+    SampleLabels::writePdf(sample);
 
     const QString script = QDir(scratch.path()).filePath(QStringLiteral("crop.sh"));
     {
@@ -298,17 +283,6 @@ void croppingSection()
     const double stage = times[times.size() / 2];
     std::printf("%12s %12s %16s\n", "stage ms", "shell ms", "stage/shell");
     std::printf("%12.1f %12.1f %16.3f\n", stage, shell, stage / shell);
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 // Milliseconds from starting the program until its event loop runs, with the window built and

@@ -5,6 +5,7 @@
 #include "support/Barcodes.h"
 #include "support/FakePrograms.h"
 #include "support/PrivateCups.h"
+#include "support/SampleFiles.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -60,17 +61,6 @@ QImage rasterise(const QString& pdf, int dpi, const QString& name)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-void writeLabelsPdf(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.fillRect(QRect(27, 842 - 575, 263, 425), Qt::red);
-    painter.fillRect(QRect(290, 842 - 575, 265, 425), Qt::blue);
-}
-
 struct WarehouseLabel
 {
     QByteArray code;
@@ -117,7 +107,7 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
                    .arg(source, destination)
                    .toUtf8());
 
-    writeLabelsPdf(work.filePath(QStringLiteral("Meus Envios/123_labels.pdf")));
+    SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/123_labels.pdf")));
     QFile::copy(QStringLiteral(TEST_DATA_DIR "/produto.txt"), work.filePath(QStringLiteral("Meus Envios/loja_produtos.txt")));
     // A long SKU narrows the ALM bars to one pixel a module, so a long code still fits.
     const QList<WarehouseLabel> almLabels{{"7891000100101", "CAM-AZ-M-0001"}, {"AB-12", "SKU-2"}, {"ALM3", "SKU-3"}};
@@ -126,7 +116,7 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
     work.write(QStringLiteral("Meus Envios/estoque/56.sgc"), warehouseFile("SGC", sgcLabels));
     QFile::copy(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"),
                 work.filePath(QStringLiteral("Meus Envios/nao-e-pdf.txt")));
-    writeLabelsPdf(work.filePath(QStringLiteral("Meus Envios/boleto.pdf")));
+    SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/boleto.pdf")));
     work.write(QStringLiteral("Meus Envios/9.cup"), "cupom");
 
     FakePrograms spooler;

@@ -1,6 +1,7 @@
 // The label-PDF stage with the real Ghostscript ("gs" on the search path) and a stand-in SumatraPDF.
 #include "documents/LabelPdfStage.h"
 #include "support/DocumentRig.h"
+#include "support/SampleFiles.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,27 +15,8 @@
 
 namespace {
 
-// An A4 page in PDF points: left of x = 290 the label, right of it the DANFE.
-constexpr int kPageHeight = 842;
-const QColor kLabelColour[] = {Qt::red, Qt::green};
-const QColor kDanfeColour[] = {Qt::blue, Qt::yellow};
-
-// Two pages, each with its label half and DANFE half in their own colours.
-void writeLabelsPdf(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QSizeF(595, kPageHeight), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < 2; ++page) {
-        if (page > 0)
-            writer.newPage();
-        // PDF boxes count y from the bottom; the painter from the top.
-        painter.fillRect(QRect(27, kPageHeight - 575, 263, 425), kLabelColour[page]);
-        painter.fillRect(QRect(290, kPageHeight - 575, 265, 425), kDanfeColour[page]);
-    }
-}
+using SampleLabels::kDanfeColour;
+using SampleLabels::kLabelColour;
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -100,7 +82,7 @@ TEST(LabelPdfGhostscript, CropsEveryPageIntoLabelAndDanfeHalves)
     ASSERT_FALSE(rig.programs.resolve("gs").isEmpty()) << "Ghostscript is not installed";
     const QString source = rig.source.filePath("pedidos de hoje/123_labels.pdf");
     rig.source.mkdir("pedidos de hoje");
-    writeLabelsPdf(source);
+    SampleLabels::writePdf(source);
 
     EXPECT_EQ(rig.stage.run({source}), Stage::End::Completed);
 

@@ -1,5 +1,6 @@
 // Thousands of cycles with files flowing through the printer double: memory grows no more than
 // the print log's entries account for, and no file descriptor is left open.
+#include "support/SampleFiles.h"
 #include "support/WholeCycleRig.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-// Resident memory in KiB, from the kernel's own account; 0 where there is none.
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 int openDescriptors()
 {
