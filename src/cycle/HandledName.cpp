@@ -40,5 +40,5 @@ QString handledName(const QString& path, FileKind kind, quint32 number)
 
 bool isHandledPath(const QString& path)
 {
-    return path.contains(QLatin1String("processado"), Qt::CaseSensitive);
+    return path.contains(QStringView(u"processado"), Qt::CaseSensitive);
 }
