@@ -1,34 +1,38 @@
-// The mask matcher against a regular-expression rendering of the same rules: "*" any run,
+// The mask matcher against a plain table-driven matcher of the same rules: "*" any run,
 // "?" one character, ";" between masks, letter case ignored, everything else literal.
 #include "cycle/WildcardMask.h"
 
-#include <QRegularExpression>
+#include <QString>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
+// Table-driven matching: row i, column j tells whether the first i mask characters match the
+// first j name characters. Slow and plainly right, unlike a backtracking expression.
+bool referencePart(const QString& mask, const QString& name)
+{
+    const qsizetype m = mask.size();
+    const qsizetype n = name.size();
+    std::vector<std::vector<bool>> match(size_t(m + 1), std::vector<bool>(size_t(n + 1), false));
+    match[0][0] = true;
+    for (qsizetype i = 1; i <= m; ++i) {
+        const QChar c = mask.at(i - 1);
+        for (qsizetype j = 0; j <= n; ++j) {
+            if (c == QLatin1Char('*'))
+                match[i][j] = match[i - 1][j] || (j > 0 && match[i][j - 1]);
+            else if (j > 0 && (c == QLatin1Char('?') || c.toLower() == name.at(j - 1).toLower()))
+                match[i][j] = match[i - 1][j - 1];
+        }
+    }
+    return match[m][n];
+}
+
 bool reference(const QString& mask, const QString& name)
 {
-    for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        QString pattern;
-        bool afterStar = false;
-        for (const QChar c : part) {
-            // A run of "*" means one "*"; collapsed, it spares the expression heavy backtracking.
-            if (c == QLatin1Char('*') && !afterStar)
-                pattern += QStringLiteral(".*");
-            else if (c == QLatin1Char('?'))
-                pattern += QLatin1Char('.');
-            else if (c != QLatin1Char('*'))
-                pattern += QRegularExpression::escape(QString(c));
-            afterStar = c == QLatin1Char('*');
-        }
-        const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
-                                    QRegularExpression::CaseInsensitiveOption |
-                                        QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = re.match(name);
-        if (match.hasMatch())
+    for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (referencePart(part, name))
             return true;
-    }
     return false;
 }
 
