@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 return 0;
     const WildcardMask matcher(mask);
     const bool expected = reference(mask, name);
-    if (matcher.matches(name) != expected || matcher.matchesFolded(caseFolded(name)) != expected)
+    if (matcher.matchesFolded(caseFolded(name)) != expected)
         std::abort();
     return 0;
 }

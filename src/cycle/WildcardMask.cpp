@@ -2,23 +2,12 @@
 
 namespace {
 
-template <bool Folded>
-inline char16_t fold(char16_t c)
-{
-    if constexpr (Folded)
-        return c;
-    if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return QChar(c).toCaseFolded().unicode();
-}
-
 // Whether the segment (folded, "?" for any character) stands at name[at].
-template <bool Folded>
 inline bool segmentAt(const std::u16string& segment, const char16_t* name, qsizetype at)
 {
     const char16_t* s = segment.data();
     for (qsizetype i = 0, n = qsizetype(segment.size()); i < n; ++i)
-        if (s[i] != u'?' && s[i] != fold<Folded>(name[at + i]))
+        if (s[i] != u'?' && s[i] != name[at + i])
             return false;
     return true;
 }
@@ -51,38 +40,29 @@ WildcardMask::WildcardMask(const QString& mask)
     }
 }
 
-bool WildcardMask::matches(QStringView fileName) const
-{
-    for (const Pattern& pattern : m_patterns)
-        if (matches<false>(pattern, fileName))
-            return true;
-    return false;
-}
-
 bool WildcardMask::matchesFolded(QStringView foldedName) const
 {
     for (const Pattern& pattern : m_patterns)
-        if (matches<true>(pattern, foldedName))
+        if (matches(pattern, foldedName))
             return true;
     return false;
 }
 
 // With only "*" and "?", taking each middle segment at its first place is never worse than a
 // later one, so one pass from left to right decides.
-template <bool Folded>
-bool WildcardMask::matches(const Pattern& pattern, QStringView fileName)
+bool WildcardMask::matches(const Pattern& pattern, QStringView foldedName)
 {
-    const char16_t* name = reinterpret_cast<const char16_t*>(fileName.utf16());
-    const qsizetype size = fileName.size();
+    const char16_t* name = reinterpret_cast<const char16_t*>(foldedName.utf16());
+    const qsizetype size = foldedName.size();
     const std::u16string& first = pattern.segments.front();
     const auto firstSize = qsizetype(first.size());
     if (!pattern.hasStar)
-        return firstSize == size && segmentAt<Folded>(first, name, 0);
+        return firstSize == size && segmentAt(first, name, 0);
 
     const std::u16string& last = pattern.segments.back();
     const auto lastSize = qsizetype(last.size());
     // Most names of a tree fail on their ending, which is tested first.
-    if (firstSize + lastSize > size || !segmentAt<Folded>(last, name, size - lastSize) || !segmentAt<Folded>(first, name, 0))
+    if (firstSize + lastSize > size || !segmentAt(last, name, size - lastSize) || !segmentAt(first, name, 0))
         return false;
 
     qsizetype at = firstSize;
@@ -92,7 +72,7 @@ bool WildcardMask::matches(const Pattern& pattern, QStringView fileName)
         const auto segmentSize = qsizetype(segment.size());
         const char16_t lead = segment.empty() ? u'?' : segment.front();
         while (at + segmentSize <= end &&
-               ((lead != u'?' && fold<Folded>(name[at]) != lead) || !segmentAt<Folded>(segment, name, at)))
+               ((lead != u'?' && name[at] != lead) || !segmentAt(segment, name, at)))
             ++at;
         if (at + segmentSize > end)
             return false;

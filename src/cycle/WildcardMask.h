@@ -18,8 +18,8 @@ class WildcardMask
 public:
     explicit WildcardMask(const QString& mask);
 
-    bool matches(QStringView fileName) const;
-    // The same for a name already case-folded (QString::toCaseFolded), which is cheaper.
+    // The name must be case-folded already (caseFolded): the search folds each name once per
+    // walk rather than once per mask.
     bool matchesFolded(QStringView foldedName) const;
 
 private:
@@ -30,8 +30,7 @@ private:
         std::vector<std::u16string> segments;
         bool hasStar = false;
     };
-    template <bool Folded>
-    static bool matches(const Pattern& pattern, QStringView name);
+    static bool matches(const Pattern& pattern, QStringView foldedName);
 
     QList<Pattern> m_patterns;
 };

@@ -16,7 +16,7 @@ class WildcardMasks : public ::testing::TestWithParam<MaskCase>
 TEST_P(WildcardMasks, MatchLikeTheFileSearch)
 {
     const MaskCase& c = GetParam();
-    EXPECT_EQ(WildcardMask(QString::fromUtf8(c.mask)).matches(QString::fromUtf8(c.name)), c.matches)
+    EXPECT_EQ(WildcardMask(QString::fromUtf8(c.mask)).matchesFolded(caseFolded(QString::fromUtf8(c.name))), c.matches)
         << c.mask << " ~ " << c.name;
 }
 
@@ -39,11 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"*-DANFE.pdf", "nf-danfe.pdf", true}, MaskCase{"", "x", false},
                       MaskCase{"*ab", "aab", true}, MaskCase{"*aab", "aaab", true}));
 
-TEST(WildcardMasks, FoldedNamesMatchAlike)
+TEST(WildcardMasks, CaseFoldingAsQtDoesIt)
 {
-    const WildcardMask mask(QStringLiteral("*ação*;nf-??.pdf"));
-    for (const QString name : {"NOTA-AÇÃO.PDF", "nf-12.PDF", "nf-1.pdf", "acao"})
-        EXPECT_EQ(mask.matchesFolded(caseFolded(name)), mask.matches(name)) << name.toStdString();
-    EXPECT_EQ(caseFolded("Loja_PRODUTOS.TXT"), "loja_produtos.txt");
-    EXPECT_EQ(caseFolded("AÇÃO"), QString("AÇÃO").toCaseFolded());
+    for (const QString text : {"Loja_PRODUTOS.TXT", "NOTA-AÇÃO.PDF", "nf-12.pdf", "ǅ ß İ"})
+        EXPECT_EQ(caseFolded(text), text.toCaseFolded()) << text.toStdString();
 }
