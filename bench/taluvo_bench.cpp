@@ -7,6 +7,8 @@
 #include "documents/LabelPdfStage.h"
 #include "labels/FullLabelStage.h"
 #include "labels/WarehouseLabelStage.h"
+#include "platform/AllocatorTuning.h"
+#include "platform/FileTree.h"
 #include "platform/LabelFonts.h"
 #include "platform/PainterCanvas.h"
 #include "platform/SystemRandom.h"
@@ -94,8 +96,8 @@ struct IdleEngine
 void idleCycle(const QString& dataFolder)
 {
     std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n");
-    std::printf("%9s %12s %12s %14s %16s %12s %14s\n", "files", "walk ms", "find ms", "cycle ms", "cycle/walk",
-                "cycle/find", "per-search/walk");
+    std::printf("%9s %10s %10s %10s %10s %11s %11s %11s %16s\n", "files", "walk ms", "find ms", "own ms",
+                "cycle ms", "cycle/walk", "cycle/find", "cycle/own", "per-search/walk");
     QTemporaryDir destination;
     for (int files : {1000, 10000, 100000}) {
         const QString root = handledTree(dataFolder, files);
@@ -108,12 +110,16 @@ void idleCycle(const QString& dataFolder)
             p.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
             p.waitForFinished(-1);
         });
+        // The program's own walk alone: what the cycle adds to it is the searches' matching,
+        // sorting and the stages' look at each path.
+        FileTree tree;
+        const double own = medianMs(runs, [&] { tree.walk(root); });
         IdleEngine shared(root, destination.path(), std::make_unique<SharedWalk>());
         const double cycle = medianMs(runs, [&] { shared.engine->cycle().TimerTimer(); });
         IdleEngine perSearch(root, destination.path(), std::make_unique<TreeSearch>());
         const double old = medianMs(runs, [&] { perSearch.engine->cycle().TimerTimer(); });
-        std::printf("%9d %12.1f %12.1f %14.1f %16.2f %12.2f %14.2f\n", files, walk, find, cycle, cycle / walk,
-                    cycle / find, old / walk);
+        std::printf("%9d %10.1f %10.1f %10.1f %10.1f %11.2f %11.2f %11.2f %16.2f\n", files, walk, find, own, cycle,
+                    cycle / walk, cycle / find, cycle / own, old / walk);
     }
 }
 
@@ -353,16 +359,19 @@ void programSection(const QString& dataFolder, const QString& self)
         form.TimerTimer();
     QCoreApplication::processEvents();
     const qint64 afterTwoThousand = residentKiB();
-    std::printf("%14s %14s %14s %14s %14s\n", "RSS start KiB", "after 1 cycle", "after 1000", "after 2000",
-                "growth KiB");
-    std::printf("%14lld %14lld %14lld %14lld %14lld\n", afterStart, afterFirst, afterThousand, afterTwoThousand,
-                afterThousand - afterStart);
+    // The first cycle's working memory (the listing of the tree and the found paths, kept for
+    // the next cycles) is the step from before to after it; idle cycles must add nothing to it.
+    std::printf("%16s %16s %16s %16s %22s\n", "RSS before KiB", "after 1 cycle", "after 1000", "after 2000",
+                "growth over 1st KiB");
+    std::printf("%16lld %16lld %16lld %16lld %22lld\n", afterStart, afterFirst, afterThousand, afterTwoThousand,
+                afterThousand - afterFirst);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerLabelFonts();

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "cycle/TreeSearch.h"
 #include "documents/ProgramLauncher.h"
+#include "platform/AllocatorTuning.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SystemRandom.h"
 #include "platform/qt/QtDesktop.h"
@@ -20,6 +21,7 @@ Q_LOGGING_CATEGORY(lcStart, "taluvo.start", QtInfoMsg) // QT_LOGGING_RULES="talu
 
 int main(int argc, char* argv[])
 {
+    keepFreedMemoryForReuse();
     const bool headless = selectOffscreenWithoutDisplay();
     // The window is laid out in screen pixels and is not scaled with the screen's resolution.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));

@@ -2,53 +2,107 @@
 
 #include "cycle/WildcardMask.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QSet>
+#include <QDir>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
-struct Walker
+// Compares the texts a1 + a2 and b1 + b2 from position `from` on, the two being known equal
+// before it.
+bool joinedBefore(QStringView a1, QStringView a2, QStringView b1, QStringView b2, qsizetype from)
 {
-    QList<FolderListing> listings;
-    QSet<QString> visited; // real paths of the folders walked
-
-    // realPath: the folder's path with every link resolved; only a link costs a lookup.
-    void walk(const QString& folder, const QString& realPath)
-    {
-        if (visited.contains(realPath))
-            return;
-        visited.insert(realPath);
-
-        FolderListing listing{folder, {}, {}};
-        QList<std::pair<QString, QString>> subfolders;
-        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            if (info.isDir()) {
-                const QString real = info.isSymLink() ? info.canonicalFilePath()
-                                                      : realPath + QLatin1Char('/') + info.fileName();
-                if (!real.isEmpty())
-                    subfolders.append({info.filePath(), real});
-            } else if (info.isFile()) {
-                listing.files.append(info.fileName());
-                listing.foldedFiles.append(caseFolded(listing.files.last()));
-            }
-        }
-        listings.append(std::move(listing));
-        for (const auto& [path, real] : subfolders)
-            walk(path, real);
+    const qsizetype aSize = a1.size() + a2.size();
+    const qsizetype bSize = b1.size() + b2.size();
+    for (qsizetype i = from, n = qMin(aSize, bSize); i < n; ++i) {
+        const QChar a = i < a1.size() ? a1[i] : a2[i - a1.size()];
+        const QChar b = i < b1.size() ? b1[i] : b2[i - b1.size()];
+        if (a != b)
+            return a < b;
     }
-};
+    return aSize < bSize;
+}
 
 } // namespace
 
-QList<FolderListing> walkTree(const QString& root)
+void TreeListing::walk(const QString& root)
 {
-    Walker walker;
-    const QString real = QFileInfo(root).canonicalFilePath();
-    if (!real.isEmpty())
-        walker.walk(root, real);
-    return std::move(walker.listings);
+    m_tree.walk(root);
+    foldNames();
+    rankFolders();
+}
+
+void TreeListing::foldNames()
+{
+    m_folded.resize(0);
+    m_foldedSpans.clear();
+    m_foldedSpans.reserve(m_tree.files().size());
+    for (const FileTree::File& file : m_tree.files()) {
+        const QStringView name = m_tree.name(file);
+        if (isCaseFolded(name)) {
+            m_foldedSpans.append({-1, 0});
+            continue;
+        }
+        const qsizetype start = m_folded.size();
+        appendCaseFolded(name, m_folded);
+        m_foldedSpans.append({start, m_folded.size() - start});
+    }
+}
+
+void TreeListing::rankFolders()
+{
+    const qsizetype count = m_tree.folders().size();
+    m_prefixes.clear();
+    m_foldedPrefixes.clear();
+    for (const QString& folder : m_tree.folders()) {
+        m_prefixes.append(QDir::toNativeSeparators(folder + QLatin1Char('/')));
+        m_foldedPrefixes.append(caseFolded(m_prefixes.last()));
+    }
+
+    QList<qsizetype> byPrefix(count);
+    std::iota(byPrefix.begin(), byPrefix.end(), 0);
+    std::stable_sort(byPrefix.begin(), byPrefix.end(),
+                     [this](qsizetype a, qsizetype b) { return m_foldedPrefixes[a] < m_foldedPrefixes[b]; });
+    m_rank.resize(count);
+    for (qsizetype place = 0; place < count; ++place)
+        m_rank[byPrefix[place]] = place;
+
+    // In ascending order the prefixes that begin with a given one follow it in one run.
+    m_rankEnd.resize(count);
+    QList<qsizetype> open;
+    for (qsizetype place = 0; place < count; ++place) {
+        const QString& prefix = m_foldedPrefixes[byPrefix[place]];
+        while (!open.isEmpty() && !prefix.startsWith(m_foldedPrefixes[byPrefix[open.last()]]))
+            m_rankEnd[open.takeLast()] = place;
+        open.append(place);
+    }
+    for (const qsizetype place : open)
+        m_rankEnd[place] = count;
+}
+
+QString TreeListing::path(qsizetype file) const
+{
+    const FileTree::File& entry = m_tree.files()[file];
+    const QString& prefix = m_prefixes[entry.folder];
+    const QStringView name = m_tree.name(entry);
+    QString path(prefix.size() + name.size(), Qt::Uninitialized);
+    std::copy(prefix.begin(), prefix.end(), path.begin());
+    std::copy(name.begin(), name.end(), path.begin() + prefix.size());
+    return path;
+}
+
+bool TreeListing::pathBefore(qsizetype a, qsizetype b) const
+{
+    const qsizetype folderA = m_tree.files()[a].folder;
+    const qsizetype folderB = m_tree.files()[b].folder;
+    if (folderA == folderB)
+        return foldedName(a) < foldedName(b);
+    // Unless one folder's prefix begins the other's, the paths differ within the prefixes.
+    const qsizetype rankA = m_rank[folderA];
+    const qsizetype rankB = m_rank[folderB];
+    if (rankA < rankB ? rankB >= m_rankEnd[rankA] : rankA >= m_rankEnd[rankB])
+        return rankA < rankB;
+    const QString& prefixA = m_foldedPrefixes[folderA];
+    const QString& prefixB = m_foldedPrefixes[folderB];
+    return joinedBefore(prefixA, foldedName(a), prefixB, foldedName(b), qMin(prefixA.size(), prefixB.size()));
 }

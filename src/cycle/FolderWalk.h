@@ -1,18 +1,50 @@
 #pragma once
 
+#include "platform/FileTree.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// One folder of a walked tree and the names of the files directly in it, also case-folded,
-// since every search of a cycle matches them ignoring letter case.
-struct FolderListing
+// A walked folder tree (see FileTree) whose file names are also kept case-folded, since every
+// search of a cycle matches them ignoring letter case and sorts its matches the same way.
+class TreeListing
 {
-    QString folder;
-    QStringList files;
-    QStringList foldedFiles;
-};
+public:
+    // Walks the tree anew, keeping the memory of the last walk (see FileTree::walk).
+    void walk(const QString& root);
 
-// Lists a folder tree at any depth: each folder before its subfolders, in the file system's
-// own order. Linked folders are followed, but a folder reached twice (a link loop) once only.
-QList<FolderListing> walkTree(const QString& root);
+    const FileTree& tree() const { return m_tree; }
+    qsizetype size() const { return m_tree.files().size(); }
+    QStringView foldedName(qsizetype file) const
+    {
+        const Span span = m_foldedSpans[file];
+        if (span.start < 0)
+            return m_tree.name(m_tree.files()[file]);
+        return QStringView(m_folded).sliced(span.start, span.size);
+    }
+    // The file's path as the search gives it: its folder, a separator and its name.
+    QString path(qsizetype file) const;
+    // Whether file a's path comes before file b's with letter case ignored, as comparing the
+    // case-folded paths would say, without building either path.
+    bool pathBefore(qsizetype a, qsizetype b) const;
+
+private:
+    void foldNames();
+    void rankFolders();
+
+    FileTree m_tree;
+    struct Span
+    {
+        qsizetype start; // -1: the name is folded already, as nearly every name is
+        qsizetype size;
+    };
+    QString m_folded;
+    QList<Span> m_foldedSpans;
+    QStringList m_prefixes;       // each folder's path and separator, as paths begin
+    QStringList m_foldedPrefixes; // the same, case-folded
+    // Each folder's place among the folded prefixes in ascending order, and, at each place,
+    // the end of the run of places whose prefixes begin with that one (its subfolders).
+    QList<qsizetype> m_rank;
+    QList<qsizetype> m_rankEnd;
+};

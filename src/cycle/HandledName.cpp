@@ -40,5 +40,6 @@ QString handledName(const QString& path, FileKind kind, quint32 number)
 
 bool isHandledPath(const QString& path)
 {
-    return path.contains(QStringView(u"processado"), Qt::CaseSensitive);
+    // From the end: a handled name has it in its last characters, and most paths are handled.
+    return path.lastIndexOf(QStringView(u"processado"), -1, Qt::CaseSensitive) >= 0;
 }

@@ -1,11 +1,9 @@
 #include "cycle/ProcessingCycle.h"
 
 #include "cycle/HandledName.h"
-#include "cycle/WildcardMask.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -17,20 +15,6 @@ bool isFolder(const QString& path)
 }
 
 } // namespace
-
-void sortPaths(QStringList& paths)
-{
-    // Comparing case-folded keys gives the same order as a case-insensitive compare, at a
-    // fraction of its cost on long lists.
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(static_cast<size_t>(paths.size()));
-    for (QString& path : paths)
-        keyed.emplace_back(caseFolded(path), std::move(path));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        paths[i] = std::move(keyed[static_cast<size_t>(i)].second);
-}
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleWindow& window, FileFinder& finder,
                                  CycleStages stages)
@@ -83,10 +67,12 @@ std::exception_ptr ProcessingCycle::search(const QStringList& masks, QStringList
 {
     list.clear();
     try {
-        for (const QString& mask : masks)
-            m_finder.find(m_window.origemText(), mask, list);
-        if (sorted)
-            sortPaths(list);
+        if (sorted) {
+            m_finder.findSorted(m_window.origemText(), masks, list);
+        } else {
+            for (const QString& mask : masks)
+                m_finder.find(m_window.origemText(), mask, list);
+        }
     } catch (...) {
         return std::current_exception();
     }
@@ -113,13 +99,8 @@ void ProcessingCycle::TimerTimer()
 {
     if (!checksPass())
         return;
-    // Each cycle sees the tree anew, and keeps no listing once it ends, whichever way.
+    // Each cycle sees the tree anew; the listing of the last one is stale, whichever way it ended.
     m_finder.treeMayHaveChanged();
-    struct ForgetListing
-    {
-        FileFinder& finder;
-        ~ForgetListing() { finder.treeMayHaveChanged(); }
-    } forget{m_finder};
 
     firstBlock();
 

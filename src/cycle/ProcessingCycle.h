@@ -43,6 +43,3 @@ private:
     FileFinder& m_finder;
     CycleStages m_stages;
 };
-
-// Ascending text order with letter case ignored.
-void sortPaths(QStringList& paths);

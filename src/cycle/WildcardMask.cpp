@@ -28,6 +28,31 @@ QString caseFolded(const QString& text)
     return folded;
 }
 
+void appendCaseFolded(QStringView text, QString& to)
+{
+    const qsizetype start = to.size();
+    to.resize(start + text.size());
+    const auto* from = reinterpret_cast<const char16_t*>(text.utf16());
+    auto* folded = reinterpret_cast<char16_t*>(to.data()) + start;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = from[i];
+        if (c >= 128) {
+            to.resize(start);
+            to.append(text.toString().toCaseFolded());
+            return;
+        }
+        folded[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+}
+
+bool isCaseFolded(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 128 || (c >= u'A' && c <= u'Z'))
+            return false;
+    return true;
+}
+
 WildcardMask::WildcardMask(const QString& mask)
 {
     for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

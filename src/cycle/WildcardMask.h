@@ -8,6 +8,10 @@
 // The text case-folded as QString::toCaseFolded does it, quicker for the plain ASCII names
 // that make up nearly every source tree.
 QString caseFolded(const QString& text);
+// The same, appended to a buffer.
+void appendCaseFolded(QStringView text, QString& to);
+// Whether folding leaves the text as it is; only plain ASCII without capitals is known to.
+bool isCaseFolded(QStringView text);
 
 // A file-name mask as the file search takes it: "*" any run of characters, "?" one
 // character, ";" between several masks, letter case ignored; every other character, brackets

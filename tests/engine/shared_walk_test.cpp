@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -109,4 +112,61 @@ TEST(SharedWalk, WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCyc
     EXPECT_EQ(b.finder.walks, 3);
     ASSERT_EQ(b.a4.received.size(), 1);
     EXPECT_EQ(b.a4.received.first(), QStringList{QDir::toNativeSeparators(b.source.filePath("123_etiqueta.pdf"))});
+}
+
+namespace {
+
+// The order a sorted search must give: every mask's matches from a walk per search, one mask
+// after another, sorted by their case-folded paths.
+QStringList sortedByFreshWalks(const QString& root, const QStringList& masks)
+{
+    QStringList expected;
+    TreeSearch fresh;
+    for (const QString& mask : masks)
+        fresh.find(root, mask, expected);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+    return expected;
+}
+
+} // namespace
+
+TEST(SharedWalk, SortsLikeCaseFoldedPathsAcrossFoldersAndRepeatsWhatTwoMasksMatch)
+{
+    TempTree tree;
+    // Names that sort between a folder's path and its subfolders' ("b.pdf" against "b/..."),
+    // folders whose names differ only in case, and letters outside ASCII.
+    for (const char* name : {"a.pdf", "b/x.pdf", "B.pdf", "b.pdf", "b-/x.pdf", "b0.pdf", "a b/x.pdf", "a/b.pdf",
+                             "A/c.pdf", "A/B.pdf", "a/B/a.pdf", "é.pdf", "É/x.pdf", "z.pdf", "_x.pdf", "b/x.pdf.pdf",
+                             "Boleto.pdf", "nota boleto.pdf"})
+        tree.write(QString::fromUtf8(name));
+    SharedWalk shared;
+    for (const QStringList& masks : {QStringList{"*.pdf"}, QStringList{"*b*", "*.pdf"}, QStringList{"*boleto*;*nota*"},
+                                    QStringList{"*x*", "*X*", "*"}}) {
+        QStringList sorted;
+        shared.findSorted(tree.path(), masks, sorted);
+        EXPECT_EQ(sorted, sortedByFreshWalks(tree.path(), masks)) << masks.join(' ').toStdString();
+    }
+    EXPECT_EQ(shared.walks(), 1);
+}
+
+TEST(SharedWalk, SortsARandomTreeLikeCaseFoldedPaths)
+{
+    TempTree tree;
+    const QStringList parts{"a", "A", "b", "B", "a-", "a0", "ab", "é", "É", "x y"};
+    std::mt19937 random(20261213);
+    for (int file = 0; file < 300; ++file) {
+        QStringList path;
+        const int depth = int(random() % 4);
+        for (int level = 0; level <= depth; ++level)
+            path << parts[qsizetype(random() % parts.size())] + parts[qsizetype(random() % parts.size())];
+        if (!QFileInfo(tree.filePath(path.join('/'))).isDir())
+            tree.write(path.join('/') + ".pdf");
+    }
+    SharedWalk shared;
+    const QStringList masks{"*a*", "*.pdf"};
+    QStringList sorted;
+    shared.findSorted(tree.path(), masks, sorted);
+    EXPECT_GT(sorted.size(), 300);
+    EXPECT_EQ(sorted, sortedByFreshWalks(tree.path(), masks));
 }
