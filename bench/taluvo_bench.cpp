@@ -93,6 +93,26 @@ struct IdleEngine
     }
 };
 
+// Median wall times of several tasks measured in turns, one run of each per round, so that
+// the load of a shared machine weighs on every figure alike.
+std::vector<double> medianMsInTurns(int rounds, const std::vector<std::function<void()>>& tasks)
+{
+    std::vector<std::vector<double>> times(tasks.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t task = 0; task < tasks.size(); ++task) {
+            const auto start = Clock::now();
+            tasks[task]();
+            times[task].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& each : times) {
+        std::sort(each.begin(), each.end());
+        medians.push_back(each[each.size() / 2]);
+    }
+    return medians;
+}
+
 void idleCycle(const QString& dataFolder)
 {
     std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n");
@@ -101,23 +121,24 @@ void idleCycle(const QString& dataFolder)
     QTemporaryDir destination;
     for (int files : {1000, 10000, 100000}) {
         const QString root = handledTree(dataFolder, files);
-        const int runs = files >= 100000 ? 7 : 15;
-        plainWalk(root); // warm the cache alike for every figure
-        const double walk = medianMs(runs, [&] { plainWalk(root); });
-        const double find = medianMs(runs, [&] {
-            QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
-            p.waitForFinished(-1);
-        });
         // The program's own walk alone: what the cycle adds to it is the searches' matching,
         // sorting and the stages' look at each path.
         FileTree tree;
-        const double own = medianMs(runs, [&] { tree.walk(root); });
         IdleEngine shared(root, destination.path(), std::make_unique<SharedWalk>());
-        const double cycle = medianMs(runs, [&] { shared.engine->cycle().TimerTimer(); });
         IdleEngine perSearch(root, destination.path(), std::make_unique<TreeSearch>());
-        const double old = medianMs(runs, [&] { perSearch.engine->cycle().TimerTimer(); });
+        plainWalk(root); // warm the cache alike for every figure
+        const std::vector<double> ms = medianMsInTurns(
+            files >= 100000 ? 9 : 21,
+            {[&] { plainWalk(root); },
+             [&] {
+                 QProcess p;
+                 p.setStandardOutputFile(QProcess::nullDevice());
+                 p.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+                 p.waitForFinished(-1);
+             },
+             [&] { tree.walk(root); }, [&] { shared.engine->cycle().TimerTimer(); },
+             [&] { perSearch.engine->cycle().TimerTimer(); }});
+        const double walk = ms[0], find = ms[1], own = ms[2], cycle = ms[3], old = ms[4];
         std::printf("%9d %10.1f %10.1f %10.1f %10.1f %11.2f %11.2f %11.2f %16.2f\n", files, walk, find, own, cycle,
                     cycle / walk, cycle / find, cycle / own, old / walk);
     }
@@ -328,8 +349,25 @@ void programSection(const QString& dataFolder, const QString& self)
     std::printf("%14s %14s %10s\n", "start ms", "bare Qt ms", "ratio");
     std::printf("%14.1f %14.1f %10.2f\n", ours[2], bare[2], ours[2] / bare[2]);
 
-    // The window and its engine in this process, over a year's handled files, idle.
-    const QString source = handledTree(dataFolder, 10000);
+    // Resident memory in a fresh process each, so that no earlier section's heap counts.
+    std::printf("%9s %16s %16s %16s %16s %22s\n", "files", "RSS before KiB", "after 1 cycle", "after 1000",
+                "after 2000", "growth over 1st KiB");
+    for (int files : {1000, 10000}) {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(self, {QStringLiteral("--memory-probe"), dataFolder, QString::number(files)});
+        probe.waitForFinished(-1);
+        std::printf("%s", probe.readAllStandardOutput().constData());
+    }
+}
+
+// The window and its engine, idle over a tree of handled files: resident memory before the
+// first cycle, after it, and after 1,000 and 2,000 cycles. The first cycle's working memory
+// (the listing of the tree and the found paths, kept for the next cycles) is the step from
+// before to after it; idle cycles must add nothing to it.
+void memoryProbe(const QString& dataFolder, int files)
+{
+    const QString source = handledTree(dataFolder, files);
     QTemporaryDir work;
     QTemporaryDir destination;
     QFile settings(QDir(work.path()).filePath(QStringLiteral("taluvoprint.cfg")));
@@ -348,7 +386,7 @@ void programSection(const QString& dataFolder, const QString& self)
     TForm1 form({printers, dialogs, desktop, random, finder}, programs, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
-    const qint64 afterStart = residentKiB();
+    const qint64 beforeFirst = residentKiB();
     form.TimerTimer();
     const qint64 afterFirst = residentKiB();
     for (int cycle = 1; cycle < 1000; ++cycle)
@@ -359,12 +397,8 @@ void programSection(const QString& dataFolder, const QString& self)
         form.TimerTimer();
     QCoreApplication::processEvents();
     const qint64 afterTwoThousand = residentKiB();
-    // The first cycle's working memory (the listing of the tree and the found paths, kept for
-    // the next cycles) is the step from before to after it; idle cycles must add nothing to it.
-    std::printf("%16s %16s %16s %16s %22s\n", "RSS before KiB", "after 1 cycle", "after 1000", "after 2000",
-                "growth over 1st KiB");
-    std::printf("%16lld %16lld %16lld %16lld %22lld\n", afterStart, afterFirst, afterThousand, afterTwoThousand,
-                afterThousand - afterFirst);
+    std::printf("%9d %16lld %16lld %16lld %16lld %22lld\n", files, beforeFirst, afterFirst, afterThousand,
+                afterTwoThousand, afterThousand - afterFirst);
 }
 
 } // namespace
@@ -383,6 +417,10 @@ int main(int argc, char** argv)
         window.show();
         QTimer::singleShot(0, [] { std::fprintf(stderr, "ready\n"); });
         return app.exec();
+    }
+    if (args.size() == 4 && args.at(1) == QLatin1String("--memory-probe")) {
+        memoryProbe(args.at(2), args.at(3).toInt());
+        return 0;
     }
     const QString dataFolder = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("taluvo-bench"));
     QDir().mkpath(dataFolder);
