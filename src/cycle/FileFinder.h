@@ -21,7 +21,7 @@ public:
     virtual void find(const QString& folder, const QString& mask, QStringList& found) = 0;
 
     // The list becomes every mask's matches, one mask after another, then sorted (sortPaths).
-    // A failed search leaves what the masks before it found, unsorted, and throws.
+    // A failed search leaves the matches found so far, unsorted, and throws.
     virtual void findSorted(const QString& folder, const QStringList& masks, QStringList& found);
 
     // The cycle tells the finder whenever it may have changed the tree (a rename, a deletion,
