@@ -36,6 +36,7 @@ void SharedWalk::walkIfStale(const QString& folder)
 {
     if (m_root == folder)
         return;
+    m_root.reset(); // until the walk is whole
     m_listing.walk(folder);
     m_root = folder;
     ++m_walks;

@@ -1,21 +1,22 @@
 #include "platform/FileTree.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <QDirIterator>
-#include <QFileInfo>
-#include <QSet>
 #endif
 
 namespace {
+
+#ifdef Q_OS_UNIX
 
 // The path QDirIterator would give the entry, so that paths look alike whichever way the
 // tree was walked.
@@ -24,7 +25,13 @@ QString childPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-#ifdef Q_OS_UNIX
+bool isPlainAscii(const char* name)
+{
+    for (; *name; ++name)
+        if (static_cast<unsigned char>(*name) >= 0x80)
+            return false;
+    return true;
+}
 
 // Reads each folder with readdir, whose entry types spare a stat for nearly every entry: the
 // walk costs little more than the system calls themselves.
@@ -33,41 +40,50 @@ class Walker
 public:
     explicit Walker(FileTree& tree) : m_tree(tree) {}
 
-    void walk(const QString& path)
+    // realPath: the folder's path with every link resolved; only a link costs a lookup.
+    void walk(const QString& path, const QString& realPath)
     {
+        if (m_visited.contains(realPath))
+            return;
+        m_visited.insert(realPath);
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return;
-        struct stat self;
-        if (::fstat(fd, &self) != 0 || !m_visited.insert({self.st_dev, self.st_ino}).second) {
-            ::close(fd);
-            return;
-        }
         DIR* dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
             return;
         }
         const qsizetype folder = m_tree.addFolder(path);
-        QStringList subfolders;
+        QList<std::pair<QString, QString>> subfolders;
         while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            // Paths are built from decoded names: a name the local encoding cannot give back
+            // byte for byte names no file the program could reach, and is left out.
+            if (!isPlainAscii(name) && QFile::encodeName(QFile::decodeName(name)) != name)
                 continue;
             switch (typeOf(dir, *entry)) {
             case Type::File:
                 m_tree.addFile(folder, name);
                 break;
-            case Type::Folder:
-                subfolders.append(childPath(path, QFile::decodeName(name)));
+            case Type::Folder: {
+                const QString child = childPath(path, QFile::decodeName(name));
+                const QString real = entry->d_type == DT_DIR
+                                         ? realPath + QLatin1Char('/') + QFile::decodeName(name)
+                                         : QFileInfo(child).canonicalFilePath();
+                if (!real.isEmpty())
+                    subfolders.append({child, real});
                 break;
+            }
             case Type::Other:
                 break;
             }
         }
         ::closedir(dir);
-        for (const QString& subfolder : subfolders)
-            walk(subfolder);
+        for (const auto& [subfolder, real] : subfolders)
+            walk(subfolder, real);
     }
 
 private:
@@ -96,7 +112,7 @@ private:
     }
 
     FileTree& m_tree;
-    std::set<std::pair<dev_t, ino_t>> m_visited;
+    QSet<QString> m_visited; // real paths of the folders walked
 };
 
 #else
@@ -106,26 +122,30 @@ class Walker
 public:
     explicit Walker(FileTree& tree) : m_tree(tree) {}
 
-    void walk(const QString& path)
+    // realPath: the folder's path with every link resolved; only a link costs a lookup.
+    void walk(const QString& path, const QString& realPath)
     {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.isEmpty() || m_visited.contains(real))
+        if (m_visited.contains(realPath))
             return;
-        m_visited.insert(real);
+        m_visited.insert(realPath);
 
         const qsizetype folder = m_tree.addFolder(path);
-        QStringList subfolders;
+        QList<std::pair<QString, QString>> subfolders;
         QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
             const QFileInfo info = it.fileInfo();
-            if (info.isDir())
-                subfolders.append(childPath(path, info.fileName()));
-            else if (info.isFile())
+            if (info.isDir()) {
+                const QString real = info.isSymLink() ? info.canonicalFilePath()
+                                                      : realPath + QLatin1Char('/') + info.fileName();
+                if (!real.isEmpty())
+                    subfolders.append({info.filePath(), real});
+            } else if (info.isFile()) {
                 m_tree.addFile(folder, info.fileName());
+            }
         }
-        for (const QString& subfolder : subfolders)
-            walk(subfolder);
+        for (const auto& [subfolder, real] : subfolders)
+            walk(subfolder, real);
     }
 
 private:
@@ -142,7 +162,9 @@ void FileTree::walk(const QString& root)
     m_folders.clear();
     m_files.clear();
     m_names.resize(0); // unlike clear(), keeps the buffer
-    Walker(*this).walk(root);
+    const QString real = QFileInfo(root).canonicalFilePath();
+    if (!real.isEmpty())
+        Walker(*this).walk(root, real);
 }
 
 qsizetype FileTree::addFolder(const QString& path)

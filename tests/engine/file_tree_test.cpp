@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -92,4 +93,27 @@ TEST(FileTree, AMissingRootGivesNothingAndAWalkForgetsTheLastOne)
     tree.walk(root.filePath("nao-existe"));
     EXPECT_TRUE(tree.files().isEmpty());
     EXPECT_TRUE(tree.folders().isEmpty());
+}
+
+TEST(FileTree, NamesTheSystemCannotGiveBackAreLeftOut)
+{
+    // Bytes that are not UTF-8 decode to replacement characters, and a path built from them
+    // reaches no file; a link with a proper name to such a file is found.
+    TempTree root;
+    QProcess shell;
+    shell.setWorkingDirectory(root.path());
+    shell.start(
+        "sh",
+        {"-c",
+         "touch \"$(printf 'lat\\351n.pdf')\" ok.pdf && mkdir \"$(printf 'pasta\\351')\" && "
+         "touch \"$(printf 'pasta\\351')/dentro.pdf\" && ln -s \"$(printf 'lat\\351n.pdf')\" link.pdf"});
+    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+
+    FileTree tree;
+    tree.walk(root.path());
+    QStringList entries = found(tree, root.path());
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({". | link.pdf", ". | ok.pdf"}));
+    EXPECT_EQ(tree.folders().size(), 1);
 }
