@@ -16,15 +16,8 @@ inline bool segmentAt(const std::u16string& segment, const char16_t* name, qsize
 
 QString caseFolded(const QString& text)
 {
-    QString folded(text.size(), Qt::Uninitialized);
-    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
-    char16_t* to = reinterpret_cast<char16_t*>(folded.data());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = from[i];
-        if (c >= 128)
-            return text.toCaseFolded();
-        to[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    }
+    QString folded;
+    appendCaseFolded(text, folded);
     return folded;
 }
 

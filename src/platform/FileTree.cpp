@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -15,6 +14,34 @@
 #endif
 
 namespace {
+
+using Subfolders = QList<std::pair<QString, QString>>; // each subfolder's path and real path
+
+// Walks each folder before its subfolders; a folder reached twice (a link loop) once only.
+class Walker
+{
+public:
+    explicit Walker(FileTree& tree) : m_tree(tree) {}
+
+    // realPath: the folder's path with every link resolved; only a link costs a lookup.
+    void walk(const QString& path, const QString& realPath)
+    {
+        if (m_visited.contains(realPath))
+            return;
+        m_visited.insert(realPath);
+        Subfolders subfolders;
+        list(path, realPath, subfolders);
+        for (const auto& [subfolder, real] : subfolders)
+            walk(subfolder, real);
+    }
+
+private:
+    // Adds the folder and its files to the tree, and gives its subfolders.
+    void list(const QString& path, const QString& realPath, Subfolders& subfolders);
+
+    FileTree& m_tree;
+    QSet<QString> m_visited; // real paths of the folders walked
+};
 
 #ifdef Q_OS_UNIX
 
@@ -33,125 +60,98 @@ bool isPlainAscii(const char* name)
     return true;
 }
 
-// Reads each folder with readdir, whose entry types spare a stat for nearly every entry: the
-// walk costs little more than the system calls themselves.
-class Walker
+enum class EntryType
 {
-public:
-    explicit Walker(FileTree& tree) : m_tree(tree) {}
+    File,
+    Folder,
+    Other
+};
 
-    // realPath: the folder's path with every link resolved; only a link costs a lookup.
-    void walk(const QString& path, const QString& realPath)
-    {
-        if (m_visited.contains(realPath))
-            return;
-        m_visited.insert(realPath);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        const qsizetype folder = m_tree.addFolder(path);
-        QList<std::pair<QString, QString>> subfolders;
-        while (const dirent* entry = ::readdir(dir)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
+// Links are followed; a broken link is neither a file nor a folder.
+EntryType typeOf(DIR* dir, const dirent& entry)
+{
+    if (entry.d_type == DT_REG)
+        return EntryType::File;
+    if (entry.d_type == DT_DIR)
+        return EntryType::Folder;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return EntryType::Other;
+    struct stat target;
+    if (::fstatat(::dirfd(dir), entry.d_name, &target, 0) != 0)
+        return EntryType::Other;
+    if (S_ISREG(target.st_mode))
+        return EntryType::File;
+    return S_ISDIR(target.st_mode) ? EntryType::Folder : EntryType::Other;
+}
+
+// Reads the folder with readdir, whose entry types spare a stat for nearly every entry: the
+// walk costs little more than the system calls themselves.
+void Walker::list(const QString& path, const QString& realPath, Subfolders& subfolders)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const qsizetype folder = m_tree.addFolder(path);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        const bool ascii = isPlainAscii(name);
+        QString decoded;
+        if (!ascii) {
             // Paths are built from decoded names: a name the local encoding cannot give back
             // byte for byte names no file the program could reach, and is left out.
-            if (!isPlainAscii(name) && QFile::encodeName(QFile::decodeName(name)) != name)
+            decoded = QFile::decodeName(name);
+            if (QFile::encodeName(decoded) != name)
                 continue;
-            switch (typeOf(dir, *entry)) {
-            case Type::File:
-                m_tree.addFile(folder, name);
-                break;
-            case Type::Folder: {
-                const QString child = childPath(path, QFile::decodeName(name));
-                const QString real = entry->d_type == DT_DIR
-                                         ? realPath + QLatin1Char('/') + QFile::decodeName(name)
-                                         : QFileInfo(child).canonicalFilePath();
-                if (!real.isEmpty())
-                    subfolders.append({child, real});
-                break;
-            }
-            case Type::Other:
-                break;
-            }
         }
-        ::closedir(dir);
-        for (const auto& [subfolder, real] : subfolders)
-            walk(subfolder, real);
+        switch (typeOf(dir, *entry)) {
+        case EntryType::File:
+            if (ascii)
+                m_tree.addFile(folder, QLatin1StringView(name));
+            else
+                m_tree.addFile(folder, decoded);
+            break;
+        case EntryType::Folder: {
+            const QString folderName = ascii ? QString::fromLatin1(name) : decoded;
+            const QString child = childPath(path, folderName);
+            const QString real = entry->d_type == DT_DIR ? realPath + QLatin1Char('/') + folderName
+                                                         : QFileInfo(child).canonicalFilePath();
+            if (!real.isEmpty())
+                subfolders.append({child, real});
+            break;
+        }
+        case EntryType::Other:
+            break;
+        }
     }
-
-private:
-    enum class Type
-    {
-        File,
-        Folder,
-        Other
-    };
-
-    // Links are followed; a broken link is neither a file nor a folder.
-    static Type typeOf(DIR* dir, const dirent& entry)
-    {
-        if (entry.d_type == DT_REG)
-            return Type::File;
-        if (entry.d_type == DT_DIR)
-            return Type::Folder;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-            return Type::Other;
-        struct stat target;
-        if (::fstatat(::dirfd(dir), entry.d_name, &target, 0) != 0)
-            return Type::Other;
-        if (S_ISREG(target.st_mode))
-            return Type::File;
-        return S_ISDIR(target.st_mode) ? Type::Folder : Type::Other;
-    }
-
-    FileTree& m_tree;
-    QSet<QString> m_visited; // real paths of the folders walked
-};
+    ::closedir(dir);
+}
 
 #else
 
-class Walker
+void Walker::list(const QString& path, const QString& realPath, Subfolders& subfolders)
 {
-public:
-    explicit Walker(FileTree& tree) : m_tree(tree) {}
-
-    // realPath: the folder's path with every link resolved; only a link costs a lookup.
-    void walk(const QString& path, const QString& realPath)
-    {
-        if (m_visited.contains(realPath))
-            return;
-        m_visited.insert(realPath);
-
-        const qsizetype folder = m_tree.addFolder(path);
-        QList<std::pair<QString, QString>> subfolders;
-        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            if (info.isDir()) {
-                const QString real = info.isSymLink() ? info.canonicalFilePath()
-                                                      : realPath + QLatin1Char('/') + info.fileName();
-                if (!real.isEmpty())
-                    subfolders.append({info.filePath(), real});
-            } else if (info.isFile()) {
-                m_tree.addFile(folder, info.fileName());
-            }
+    const qsizetype folder = m_tree.addFolder(path);
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) {
+            const QString real =
+                info.isSymLink() ? info.canonicalFilePath() : realPath + QLatin1Char('/') + info.fileName();
+            if (!real.isEmpty())
+                subfolders.append({info.filePath(), real});
+        } else if (info.isFile()) {
+            m_tree.addFile(folder, info.fileName());
         }
-        for (const auto& [subfolder, real] : subfolders)
-            walk(subfolder, real);
     }
-
-private:
-    FileTree& m_tree;
-    QSet<QString> m_visited; // real paths of the folders walked
-};
+}
 
 #endif
 
@@ -180,16 +180,12 @@ void FileTree::addFile(qsizetype folder, QStringView name)
     m_files.append({folder, start, name.size()});
 }
 
-void FileTree::addFile(qsizetype folder, const char* encodedName)
+void FileTree::addFile(qsizetype folder, QLatin1StringView asciiName)
 {
-    const auto length = qsizetype(std::strlen(encodedName));
-    for (qsizetype i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(encodedName[i]) >= 0x80) // not plain ASCII: decoded as Qt does
-            return addFile(folder, QFile::decodeName(QByteArray(encodedName, length)));
     const qsizetype start = m_names.size();
-    m_names.resize(start + length);
+    m_names.resize(start + asciiName.size());
     char16_t* to = reinterpret_cast<char16_t*>(m_names.data()) + start;
-    for (qsizetype i = 0; i < length; ++i)
-        to[i] = static_cast<unsigned char>(encodedName[i]);
-    m_files.append({folder, start, length});
+    for (qsizetype i = 0; i < asciiName.size(); ++i)
+        to[i] = static_cast<unsigned char>(asciiName[i].toLatin1());
+    m_files.append({folder, start, asciiName.size()});
 }

@@ -31,8 +31,8 @@ public:
 
     qsizetype addFolder(const QString& path);
     void addFile(qsizetype folder, QStringView name);
-    // The name as the file system holds it: bytes in the local encoding.
-    void addFile(qsizetype folder, const char* encodedName);
+    // A plain ASCII name, as nearly every name is, widened without a decoder.
+    void addFile(qsizetype folder, QLatin1StringView asciiName);
 
 private:
     QStringList m_folders;
