@@ -66,7 +66,8 @@ TForm1::TForm1(Engine::Platform platform, const ProgramLauncher& programs, const
                                 Qt::WindowCloseButtonHint),
       m_dialogs(platform.dialogs), m_desktop(platform.desktop), m_printers(platform.printers),
       m_errors(platform.dialogs), m_trayAvailable(trayAvailable), m_engine(*this, platform, programs),
-      m_settings(m_engine.settings, *this, settingsFolder)
+      m_settings(m_engine.settings, *this, settingsFolder,
+                 [&programs](const QString& program) { return !programs.resolve(program).isEmpty(); })
 {
     Q_INIT_RESOURCE(resources); // the pictures live in a static library, which the linker would drop
     setObjectName(QStringLiteral("Form1"));
@@ -136,8 +137,11 @@ void TForm1::buildSettingsGroups()
     caption(grpCategorias, QStringLiteral("lblGhost"), QStringLiteral("Ghostscript"), {10, 22});
     cbGhost = named(new QComboBox(grpCategorias), QStringLiteral("cbGhost"), {10, 38, 150, 24});
     cbGhost->setEditable(true);
-    cbGhost->addItems({QStringLiteral("gswin32c.exe"), QStringLiteral("gswin64c.exe"), QStringLiteral("gs"),
-                       QStringLiteral("sem recortes")});
+    // Its text is the program name exactly as typed: no inline completion from the items, and
+    // Enter adds no item.
+    cbGhost->setCompleter(nullptr);
+    cbGhost->setInsertPolicy(QComboBox::NoInsert);
+    cbGhost->addItems(SettingsController::kGhostscriptNames + QStringList{QStringLiteral("sem recortes")});
     cbGhost->setCurrentIndex(0);
     caption(grpCategorias, QStringLiteral("lblImprimir"), QStringLiteral("Imprimir após recorte"), {170, 22});
     cbImprimir = named(new QComboBox(grpCategorias), QStringLiteral("cbImprimir"), {170, 38, 184, 24});
@@ -258,7 +262,9 @@ void TForm1::bringUp()
 
 void TForm1::minimizeAndHide()
 {
-    sendToTray();
+    // Without a tray a hidden window could never be brought back: it stays where it is.
+    if (m_trayAvailable)
+        sendToTray();
 }
 
 void TForm1::MenuItem1Click()

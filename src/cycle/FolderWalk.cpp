@@ -1,8 +1,8 @@
 #include "cycle/FolderWalk.h"
 
 #include "cycle/WildcardMask.h"
+#include "platform/Paths.h"
 
-#include <QDir>
 #include <algorithm>
 #include <numeric>
 
@@ -55,7 +55,7 @@ void TreeListing::rankFolders()
     m_prefixes.clear();
     m_foldedPrefixes.clear();
     for (const QString& folder : m_tree.folders()) {
-        m_prefixes.append(QDir::toNativeSeparators(folder + QLatin1Char('/')));
+        m_prefixes.append(entryPrefix(folder));
         m_foldedPrefixes.append(caseFolded(m_prefixes.last()));
     }
 

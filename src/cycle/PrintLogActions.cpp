@@ -16,13 +16,19 @@ void PrintLogActions::btnReimprimirClick()
         if (!m_log.isTicked(i))
             continue;
         anyTicked = true;
+        const QString error = QStringLiteral(" ERRO AO REIMPRIMIR");
         try {
-            // What SumatraPDF makes of the path is not examined; only a failed start is an error.
-            m_programs.ExecutarPrograma(QStringLiteral("sumatra.exe"),
-                                        {QStringLiteral("-print-to"), m_settings.PRN,
-                                         PrintLog::pathOf(m_log.text(i))});
+            // What SumatraPDF makes of the path is not examined; only a failed start or a hang
+            // is an error.
+            const ProgramResult printed = m_programs.ExecutarPrograma(
+                QStringLiteral("sumatra.exe"),
+                {QStringLiteral("-print-to"), m_settings.PRN, PrintLog::pathOf(m_log.text(i))});
+            if (printed.timedOut) {
+                m_log.appendText(i, error + PrintLog::timedOutText());
+                return;
+            }
         } catch (const std::exception&) {
-            m_log.appendText(i, QStringLiteral(" ERRO AO REIMPRIMIR"));
+            m_log.appendText(i, error);
             return;
         }
     }
@@ -43,6 +49,6 @@ void PrintLogActions::lstPrintDblClick(int selected)
         return;
     const QString path = PrintLog::pathOf(m_log.text(selected));
     m_log.add(path);
-    if (!path.isEmpty() && QFileInfo::exists(path))
+    if (!path.isEmpty() && QFileInfo(path).isFile())
         m_desktop.openFile(path);
 }

@@ -145,10 +145,13 @@ void ProcessingCycle::firstBlock()
 
 void ProcessingCycle::documentBlock()
 {
+    // Every ";"-separated part of a pattern names PDFs, so that no other file reaches the
+    // PDF printers and every new name cuts an extension of its own.
     auto masksOf = [](const Settings::Patterns& patterns, qint32 count) {
         QStringList masks;
         for (qint32 i = 0; i < count; ++i)
-            masks.append(patterns[i] + QStringLiteral(".pdf"));
+            for (const QString& part : patterns[i].split(QLatin1Char(';')))
+                masks.append(part + QStringLiteral(".pdf"));
         return masks;
     };
 

@@ -4,6 +4,7 @@
 #include "documents/DocumentEntries.h"
 
 #include <QFile>
+#include <optional>
 
 CouponStage::CouponStage(CycleServices& services) : m_services(services) {}
 
@@ -15,18 +16,18 @@ Stage::End CouponStage::run(const QStringList& paths)
             continue;
         const int item = log.add(path);
         const QString newName = drawHandledName(m_services.random, path, FileKind::Coupon);
-        bool spooled = false;
+        std::optional<ProgramResult> spool;
         try {
             QFile::rename(path, newName);
-            // A spooler that reports failure may not have taken the coupon: the file is kept.
-            spooled = m_services.programs
-                          .ExecutarPrograma(QStringLiteral("spool.exe"), {newName, m_services.settings.PRN})
-                          .succeeded();
+            spool = m_services.programs.ExecutarPrograma(QStringLiteral("spool.exe"),
+                                                         {newName, m_services.settings.PRN});
         } catch (...) {
-            // not started, or ended by us: reported below like a refusal
+            // not started: reported below like a refusal
         }
-        if (!spooled) {
-            log.appendText(item, QStringLiteral(" ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO"));
+        // A spooler that reports failure, or hung, may not have taken the coupon: it is kept.
+        if (!spool || !spool->succeeded()) {
+            const QString error = QStringLiteral(" ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO");
+            log.appendText(item, spool && spool->timedOut ? error + PrintLog::timedOutText() : error);
             return End::Failed;
         }
         QFile::remove(newName);

@@ -2,8 +2,8 @@
 
 #include "cycle/HandledName.h"
 #include "documents/DocumentEntries.h"
+#include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +30,11 @@ const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575")
 bool wrote(const ProgramResult& result, const QString& output)
 {
     return result.succeeded() && QFileInfo(output).isFile();
+}
+
+QString failureText(const QString& errorText, const ProgramResult& result)
+{
+    return result.timedOut ? errorText + PrintLog::timedOutText() : errorText;
 }
 
 } // namespace
@@ -91,8 +96,7 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
     const int item = log.add(path);
 
     m_services.random.reseed();
-    const QString tmp = QDir::toNativeSeparators(m_services.settings.DESTINO + QLatin1Char('/') +
-                                                 tempBaseName(m_services.random.drawTempNumber()));
+    const QString tmp = pathIn(m_services.settings.DESTINO, tempBaseName(m_services.random.drawTempNumber()));
     const QString postScript = tmp + QStringLiteral(".gs");
     const QString newName = handledName(path, FileKind::LabelPdf, m_services.random.drawNameNumber());
     const QString stem = path.left(path.size() - kLabelsSuffixLength);
@@ -107,7 +111,8 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
     // Renamed even when Ghostscript could not read it, so a broken PDF is not tried every cycle.
     QFile::rename(path, newName);
     if (!wrote(*toPostScript, postScript))
-        return markFaulty(item, newName, QStringLiteral(" ERRO AO PROCESSAR"), postScript);
+        return markFaulty(item, newName, failureText(QStringLiteral(" ERRO AO PROCESSAR"), *toPostScript),
+                          postScript);
 
     for (const Half* half : {&kLabel, &kDanfe}) {
         const QString output = stem + half->fileSuffix;
@@ -124,7 +129,7 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
             return Outcome::Failed;
         }
         if (!wrote(*crop, output))
-            return markFaulty(item, newName, half->processError, postScript);
+            return markFaulty(item, newName, failureText(half->processError, *crop), postScript);
     }
     QFile::remove(postScript);
 
@@ -139,9 +144,11 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
-        if (!tryRun(QStringLiteral("sumatra.exe"),
-                    {QStringLiteral("-print-to"), m_services.settings.PRN, stem + half->fileSuffix})) {
-            log.appendText(item, half->printError);
+        // What SumatraPDF reports is not read; only a failed start or a hang is an error.
+        const auto print = tryRun(QStringLiteral("sumatra.exe"),
+                                  {QStringLiteral("-print-to"), m_services.settings.PRN, stem + half->fileSuffix});
+        if (!print || print->timedOut) {
+            log.appendText(item, print ? half->printError + PrintLog::timedOutText() : half->printError);
             return Outcome::Failed;
         }
     }

@@ -41,14 +41,18 @@ Stage::End PatternDocumentStage::run(const QStringList& paths)
 
         try {
             const QString printer = m_services.settings.*m_route.printer;
-            if (m_route.renameBeforePrinting) {
+            if (m_route.renameBeforePrinting)
                 QFile::rename(path, newName);
-                m_services.programs.ExecutarPrograma(QStringLiteral("sumatra.exe"),
-                                                     {QStringLiteral("-print-to"), printer, newName});
-            } else {
-                m_services.programs.ExecutarPrograma(QStringLiteral("sumatra.exe"),
-                                                     {QStringLiteral("-print-to"), printer, path});
+            const ProgramResult printed = m_services.programs.ExecutarPrograma(
+                QStringLiteral("sumatra.exe"),
+                {QStringLiteral("-print-to"), printer, m_route.renameBeforePrinting ? newName : path});
+            if (!m_route.renameBeforePrinting)
                 QFile::rename(path, newName);
+            // A print that hung is this file's failure, but the file keeps its new name: it is
+            // not sent again every cycle, and the log entry reprints it.
+            if (printed.timedOut) {
+                log.appendText(item, m_route.errorText + PrintLog::timedOutText());
+                return End::Failed;
             }
         } catch (...) {
             log.appendText(item, m_route.errorText);

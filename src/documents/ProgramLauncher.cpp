@@ -15,18 +15,46 @@ ProgramLauncher::ProgramLauncher(QStringList ownFolders, std::chrono::millisecon
 {
 }
 
-QString ProgramLauncher::resolve(const QString& program) const
+namespace {
+
+QString withoutSurroundingQuotes(const QString& program)
 {
+    const QLatin1Char quote('"');
+    if (program.size() >= 2 && program.startsWith(quote) && program.endsWith(quote))
+        return program.sliced(1, program.size() - 2);
+    return program;
+}
+
+// The file, or on Windows also the file with ".exe" added, when it is a program.
+QString executableAt(const QString& path)
+{
+    QStringList candidates{path};
+#ifdef Q_OS_WIN
+    if (QFileInfo(path).suffix().isEmpty())
+        candidates.append(path + QStringLiteral(".exe"));
+#endif
+    for (const QString& candidate : candidates) {
+        const QFileInfo file(candidate);
+        if (file.isFile() && file.isExecutable())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+} // namespace
+
+QString ProgramLauncher::resolve(const QString& given) const
+{
+    const QString program = withoutSurroundingQuotes(given);
     if (program.isEmpty())
         return {};
-    const QFileInfo given(program);
     if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator()))
-        return given.isFile() && given.isExecutable() ? given.absoluteFilePath() : QString();
-    for (const QString& folder : m_ownFolders) {
-        const QFileInfo candidate(QDir(folder).filePath(program));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
-    }
+        return executableAt(program);
+    // The program's own folder, then the working folder, then the search path, as Windows
+    // looks a program up: a spooler kept beside the settings files is found too.
+    for (const QString& folder : m_ownFolders + QStringList{QDir::currentPath()})
+        if (const QString path = executableAt(QDir(folder).filePath(program)); !path.isEmpty())
+            return path;
     return QStandardPaths::findExecutable(program);
 }
 
@@ -49,10 +77,10 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
                                     .arg(program, process.errorString())
                                     .toStdString());
     if (!process.waitForFinished(static_cast<int>(m_bound.count()))) {
+        qCWarning(lcPrograms) << path << "did not end within" << m_bound.count() << "ms and was ended";
         process.kill();
         process.waitForFinished(-1);
-        throw ProgramStartError(
-            QStringLiteral("%1 não terminou a tempo e foi encerrado").arg(program).toStdString());
+        return {process.exitCode(), true, true};
     }
-    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit};
+    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
 }

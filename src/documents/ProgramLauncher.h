@@ -5,7 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
-// The program could not be started, or did not end within the bound and was ended by us.
+// The program could not be started.
 class ProgramStartError : public std::runtime_error
 {
 public:
@@ -16,8 +16,9 @@ struct ProgramResult
 {
     int exitCode = 0;
     bool crashed = false;
+    bool timedOut = false; // it outlived the bound and was ended by us
 
-    bool succeeded() const { return !crashed && exitCode == 0; }
+    bool succeeded() const { return !crashed && !timedOut && exitCode == 0; }
 };
 
 // Starts external programs. Each item reaches the program as one argument: nothing goes
@@ -27,14 +28,17 @@ class ProgramLauncher
 public:
     static constexpr std::chrono::milliseconds kDefaultBound = std::chrono::minutes(5);
 
-    // ownFolders: where a bare program name is looked for before the search path.
+    // ownFolders: where a bare program name is looked for first (the program's own folder);
+    // then come the current folder and the search path.
     explicit ProgramLauncher(QStringList ownFolders, std::chrono::milliseconds bound = kDefaultBound);
 
     // Starts the program with its window hidden, in the inherited folder and environment, and
-    // waits for its end. Throws ProgramStartError when it cannot start or outlives the bound.
+    // waits for its end, or ends it once it outlives the bound. Throws ProgramStartError when
+    // it cannot start.
     ProgramResult ExecutarPrograma(const QString& program, const QStringList& items) const;
 
-    // The program's path, or an empty text when no such program is found.
+    // The program's path, or an empty text when no such program is found. Double quotes
+    // around the whole name, as a path pasted from elsewhere carries them, are not part of it.
     QString resolve(const QString& program) const;
 
 private:

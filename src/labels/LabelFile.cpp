@@ -12,10 +12,12 @@ LabelFile::LabelFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw LabelFileError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw LabelFileError(
+            QStringLiteral("Não foi possível abrir %1: %2").arg(path, file.errorString()).toStdString());
     m_bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw LabelFileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw LabelFileError(
+            QStringLiteral("Não foi possível ler %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 LabelFile LabelFile::fromBytes(const QByteArray& bytes)

@@ -8,7 +8,7 @@ void LabelRowPrinter::selectPrinter(PrinterGroup group)
     m_printers.setCurrentIndex(index);
     const QStringList items = m_window.printerItems(group);
     if (index < 0 || index >= items.size())
-        throw PrinterError("no printer selected in the list");
+        throw PrinterError(QStringLiteral("Nenhuma impressora selecionada na lista.").toStdString());
     m_printers.setCurrentByName(items.at(index));
 }
 

@@ -28,14 +28,20 @@ Stage::End LabelStage::run(const QStringList& paths)
             handleFile(path, NEW_NAME, ITEM);
         } catch (const std::exception& error) {
             qCWarning(lcLabels) << path << error.what();
-            m_services.log.appendText(ITEM, m_traits.errorSuffix);
-            return End::Failed;
+            return failed(ITEM);
         } catch (...) {
-            m_services.log.appendText(ITEM, m_traits.errorSuffix);
-            return End::Failed;
+            return failed(ITEM);
         }
     }
     return End::Completed;
+}
+
+Stage::End LabelStage::failed(int item)
+{
+    m_services.log.appendText(item, m_traits.errorSuffix);
+    // Later labels, Full ones included, print where they print after a fresh start.
+    m_header.putBackInPlace();
+    return End::Failed;
 }
 
 void LabelStage::handleFile(const QString& path, const QString& newName, int item)

@@ -59,6 +59,7 @@ protected:
 
 private:
     void handleFile(const QString& path, const QString& newName, int item);
+    End failed(int item);
     void printRow();
     void recordResult(const QString& path, const QString& newName, int item);
 

@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -114,9 +115,19 @@ TEST_F(QtPrintersOnCups, NamesInTheSystemsOrderAndUnknownOnesFail)
     EXPECT_EQ(printers.current(), "ZebraPlain");
     printers.setCurrentByName("Zebra300");
     EXPECT_EQ(printers.current(), "Zebra300");
-    EXPECT_THROW(printers.setCurrentIndex(-1), PrinterError);
+    // What reaches the error box is in the user's language.
+    auto errorOf = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const PrinterError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(errorOf([&] { printers.setCurrentIndex(-1); }), QString("Nenhuma impressora instalada na posição -1."));
     EXPECT_THROW(printers.setCurrentIndex(static_cast<int>(printers.names().size())), PrinterError);
-    EXPECT_THROW(printers.setCurrentByName("Zebra Removida"), PrinterError);
+    EXPECT_EQ(errorOf([&] { printers.setCurrentByName("Zebra Removida"); }),
+              QString("A impressora \"Zebra Removida\" não está instalada."));
     EXPECT_EQ(printers.current(), "Zebra300");
     EXPECT_NO_THROW(printers.endDocument()); // nothing begun
 }

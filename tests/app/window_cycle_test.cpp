@@ -50,6 +50,25 @@ TEST(WindowCycle, TheTimerRunsTheCycleOnTheWindowsControls)
     EXPECT_EQ(form.statusText(), "Diretório de origem não foi localizado !");
 }
 
+// The label stages bring the window up while they draw and send it away after each file; with
+// no tray to come back from, it stays up.
+TEST(WindowCycle, ALabelFileSendsTheWindowToTheTrayOnlyWhereThereIsOne)
+{
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        FormFixture f;
+        f.trayAvailable = tray;
+        startReady(f);
+        f.form->MenuItem1Click();
+        f.folder.write("origem/55.alm");
+
+        f.form->TimerTimer();
+
+        EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
+        EXPECT_EQ(f.form->isVisible(), !tray);
+    }
+}
+
 TEST(WindowCycle, AnErrorEscapingTheCycleShowsTheErrorBoxAndTheNextCycleRuns)
 {
     FormFixture f;

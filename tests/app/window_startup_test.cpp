@@ -43,6 +43,8 @@ TEST(WindowStartup, TwoPrintersWithoutSettingsAskForTheFirstSettings)
     }
     EXPECT_EQ(memoShown(f, "txtExt"), "");
     EXPECT_EQ(memoShown(f, "txtExt2"), "");
+    // The first Ghostscript this system has, where the Windows names do not exist.
+    EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gs");
     // The program starts in the tray: no window shows.
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(f.timer()->isActive());
@@ -133,4 +135,22 @@ TEST(WindowStartup, FolderEditsAndPickersFeedTheSearchedFolders)
     EXPECT_EQ(form.engine().settings.ORIGEM, "/srv/novos");
     EXPECT_EQ(f.control<QLineEdit>("txtDestino")->text(), "/srv/saida");
     EXPECT_EQ(form.engine().settings.DESTINO, "/srv/saida");
+}
+
+// The Ghostscript name is exactly what the user typed: the items neither complete it nor
+// gain it as a new item.
+TEST(WindowStartup, TypedGhostscriptNameIsKeptAsTyped)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    auto* cbGhost = f.control<QComboBox>("cbGhost");
+    cbGhost->lineEdit()->clear();
+    QTest::keyClicks(cbGhost->lineEdit(), "gs");
+    QTest::keyClick(cbGhost->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.ghostText(), "gs");
+    cbGhost->lineEdit()->clear();
+    QTest::keyClicks(cbGhost->lineEdit(), "gswin");
+    QTest::keyClick(cbGhost->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.ghostText(), "gswin");
+    EXPECT_EQ(cbGhost->count(), 4);
 }

@@ -11,7 +11,11 @@ struct CouponRig : DocumentRig
 {
     CouponStage stage{services};
 
-    CouponRig() { settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios"); }
+    explicit CouponRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
+        : DocumentRig(programBound)
+    {
+        settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios");
+    }
 };
 
 } // namespace
@@ -57,25 +61,28 @@ TEST(CouponStage, SkipsHandledPathsButSpoolsAVanishedCouponUnderItsNewName)
 // The coupon keeps its new name, so it is neither lost nor spooled again; the stage ends.
 TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
 {
+    const QString error = " ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO";
     const struct
     {
         const char* name;
         std::function<void(CouponRig&)> arrange;
+        QString errorText;
     } cases[] = {
-        {"spooler missing",
-         [](CouponRig& r) { QFile::remove(QDir(r.fakes.folder()).filePath("spool.exe")); }},
-        {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }},
+        {"spooler missing", [](CouponRig& r) { QFile::remove(QDir(r.fakes.folder()).filePath("spool.exe")); },
+         error},
+        {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }, error},
+        {"spooler hangs", [](CouponRig& r) { r.fakes.hangOnCallWith("/1_"); }, error + " (NÃO TERMINOU A TEMPO)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CouponRig rig;
+        CouponRig rig(std::chrono::milliseconds(500));
         c.arrange(rig);
         const QString first = rig.source.write("1.cup", "cupom 1");
         const QString second = rig.source.write("2.cup", "cupom 2");
 
         EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
 
-        EXPECT_EQ(rig.entries(), QStringList({first + " ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO"}));
+        EXPECT_EQ(rig.entries(), QStringList({first + c.errorText}));
         EXPECT_EQ(rig.source.files(), QStringList({"1_processado17.cup", "2.cup"}));
         EXPECT_EQ(rig.source.read("1_processado17.cup"), "cupom 1");
         EXPECT_TRUE(rig.window.windowEvents.isEmpty());

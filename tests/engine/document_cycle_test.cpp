@@ -134,3 +134,23 @@ TEST(DocumentCycle, SemRecortesLeavesLabelFilesAloneAndTheBlockGoesOn)
     EXPECT_EQ(rig.source.files(), QStringList({"123_labels.pdf"}));
     EXPECT_EQ(rig.fullProduto.runs + rig.fullProducto.runs + rig.alm.runs, 3);
 }
+
+TEST(DocumentCycle, SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths)
+{
+    CycleRig rig;
+    rig.window.origem = rig.settings.ORIGEM = rig.source.path() + '/';
+    rig.window.destino = rig.settings.DESTINO = rig.destination.path() + '/';
+    rig.patterns({"boleto"}, {});
+    rig.source.write("boleto.pdf");
+    rig.source.write("123_labels.pdf");
+
+    rig.cycle.TimerTimer();
+
+    const QStringList entries = rig.entries();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries.at(0), "Arquivo processado -------> " + rig.source.path() + "/123_processado17.pdf");
+    EXPECT_EQ(entries.at(4), "--- Documento A4 ---------> " + rig.source.path() + "/boleto.pdf");
+    for (const QStringList& call : rig.calls())
+        for (const QString& argument : call)
+            EXPECT_FALSE(argument.contains("//")) << argument.toStdString();
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace std::chrono_literals;
@@ -68,19 +69,55 @@ TEST(Faults, AFileThatCannotBeRenamedIsMarkedEveryCycleAndKept)
     EXPECT_TRUE(rig.printers.pages.isEmpty());
 }
 
-TEST(Faults, AProgramThatHangsIsEndedAndTheFileWaits)
+// One PDF that makes Ghostscript hang costs one time bound, not one every cycle: it gets its
+// new name and an error, and the stages after it run.
+TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
 {
-    WholeCycleRig rig;
-    rig.fakes.setSleepMs(20000);
-    ProgramLauncher bounded({rig.fakes.folder()}, 300ms);
-    CycleServices services{rig.settings, rig.window, rig.log, rig.printers, rig.random, bounded, rig.finder};
-    LabelPdfStage stage(services);
-    const QString path = rig.source.write("123_labels.pdf", "%PDF");
+    WholeCycleRig rig(300ms);
+    rig.fakes.hangOnCallWith("123_labels.pdf");
+    rig.source.write("123_labels.pdf", "%PDF");
+    rig.source.write("estoque.alm", oneAlmLabel());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(stage.run({path}), Stage::End::Failed);
+
+    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer();
+
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_EQ(rig.entries(), QStringList{QDir::toNativeSeparators(path) + " ERRO AO PROCESSAR"});
-    EXPECT_TRUE(rig.source.exists("123_labels.pdf")) << "tried again next cycle";
+    const QStringList entries = rig.entries();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first(), "Arquivo com erro ---------> " +
+                                   QDir::toNativeSeparators(rig.source.filePath("123_processado17.pdf")) +
+                                   " ERRO AO PROCESSAR (NÃO TERMINOU A TEMPO)");
+    EXPECT_EQ(rig.programsCalled(), QStringList{"gs"});
+    EXPECT_EQ(rig.printers.pages.size(), 1) << "the ALM stage ran";
+    EXPECT_EQ(rig.source.files(), QStringList({"123_processado17.pdf", "estoque_processado17.alm"}));
+    EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";
+}
+
+// An ALM file whose printer failed midway leaves the header's components where later Full
+// labels are drawn from: they must print as after a fresh start.
+TEST(Faults, FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart)
+{
+    QFile data(QStringLiteral(TEST_DATA_DIR "/produto.txt"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray produto = data.readAll();
+    WholeCycleRig fresh;
+    fresh.source.write("loja_produtos.txt", produto);
+    fresh.cycle.TimerTimer();
+    ASSERT_EQ(fresh.printers.pages.size(), 1);
+
+    WholeCycleRig rig;
+    rig.source.write("estoque.alm", oneAlmLabel());
+    rig.printers.failAt = RecordingPrinters::Step::Begin;
+    rig.cycle.TimerTimer();
+    ASSERT_TRUE(rig.entries().first().endsWith(" ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"));
+    rig.printers.failAt = RecordingPrinters::Step::None;
+    rig.source.write("loja_produtos.txt", produto);
+    rig.cycle.TimerTimer();
+
+    ASSERT_EQ(rig.printers.pages.size(), 1);
+    EXPECT_TRUE(rig.printers.pages.first().rendered == fresh.printers.pages.first().rendered);
+    EXPECT_TRUE(rig.header.bc.isVisible());
 }
 
 TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)

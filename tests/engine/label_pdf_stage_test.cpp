@@ -16,7 +16,11 @@ struct LabelRig : DocumentRig
 {
     LabelPdfStage stage{services};
 
-    LabelRig() { random.temp = 0xBEEF; }
+    explicit LabelRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
+        : DocumentRig(programBound)
+    {
+        random.temp = 0xBEEF;
+    }
 
     QString temp() const { return destination.filePath(QStringLiteral("000000000000BEEF.gs")); }
     Stage::End run(const QStringList& paths) { return stage.run(paths); }
@@ -197,8 +201,9 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
     }
 }
 
-// Ghostscript that ran but failed, or wrote nothing, marks the file as faulty: it keeps its new
-// name, nothing of it is logged as a half or printed, and the stage goes on.
+// Ghostscript that ran but failed, wrote nothing, or hung until it was ended marks the file as
+// faulty: it keeps its new name, nothing of it is logged as a half or printed, and the stage goes
+// on, so one PDF that makes Ghostscript hang does not cost every later cycle its time bound.
 TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
 {
     const struct
@@ -207,25 +212,32 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
         QString argumentPart;
         int exitCode;
         bool writesOutput;
+        bool hangs;
         QString errorText;
         int runs;
     } cases[] = {
-        {"PostScript pass exits 1", "/a_labels.pdf", 1, true, " ERRO AO PROCESSAR", 1},
-        {"PostScript pass writes nothing", "/a_labels.pdf", 0, false, " ERRO AO PROCESSAR", 1},
-        {"label crop exits 1", "/a_etiqueta.pdf", 1, true, " ERRO AO PROCESSAR ETIQUETA", 2},
-        {"label crop writes nothing over a stale half", "/a_etiqueta.pdf", 0, false,
+        {"PostScript pass exits 1", "/a_labels.pdf", 1, true, false, " ERRO AO PROCESSAR", 1},
+        {"PostScript pass writes nothing", "/a_labels.pdf", 0, false, false, " ERRO AO PROCESSAR", 1},
+        {"PostScript pass hangs", "/a_labels.pdf", 0, true, true, " ERRO AO PROCESSAR (NÃO TERMINOU A TEMPO)", 1},
+        {"label crop exits 1", "/a_etiqueta.pdf", 1, true, false, " ERRO AO PROCESSAR ETIQUETA", 2},
+        {"label crop writes nothing over a stale half", "/a_etiqueta.pdf", 0, false, false,
          " ERRO AO PROCESSAR ETIQUETA", 2},
-        {"DANFE crop exits 2", "/a_danfe.pdf", 2, true, " ERRO AO PROCESSAR DANFE", 3},
+        {"DANFE crop exits 2", "/a_danfe.pdf", 2, true, false, " ERRO AO PROCESSAR DANFE", 3},
+        {"DANFE crop hangs", "/a_danfe.pdf", 0, true, true, " ERRO AO PROCESSAR DANFE (NÃO TERMINOU A TEMPO)", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LabelRig rig;
+        LabelRig rig(c.hangs ? std::chrono::milliseconds(500) : ProgramLauncher::kDefaultBound);
         // Halves of an earlier file with the same stem must not pass for ones written now.
         rig.source.write("a_etiqueta.pdf", "stale");
         rig.source.write("a_danfe.pdf", "stale");
         const QString first = rig.source.write("a_labels.pdf");
         const QString second = rig.source.write("b_labels.pdf");
-        rig.fakes.setFault(c.argumentPart, c.exitCode, c.writesOutput); // only calls about the first file
+        // Only calls about the first file fail.
+        if (c.hangs)
+            rig.fakes.hangOnCallWith(c.argumentPart);
+        else
+            rig.fakes.setFault(c.argumentPart, c.exitCode, c.writesOutput);
         rig.random.nextTemps = {0xA}; // the faulty file gets a temporary file of its own
 
         EXPECT_EQ(rig.run({first, second}), Stage::End::Completed);

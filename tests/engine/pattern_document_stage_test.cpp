@@ -35,7 +35,9 @@ struct PatternRig : DocumentRig
 {
     PatternDocumentStage stage;
 
-    explicit PatternRig(const RouteCase& c) : stage(services, c.route)
+    explicit PatternRig(const RouteCase& c,
+                        std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
+        : DocumentRig(programBound), stage(services, c.route)
     {
         settings.PRNA4 = QStringLiteral("HP LaserJet \"A4\"");
         settings.PRN = QStringLiteral("Zebra ZD220");
@@ -108,5 +110,25 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
                                c.detailPrefix + first}));
         EXPECT_EQ(rig.source.files(),
                   QStringList({c.printsNewName ? "a.processado17.pdf" : "a.pdf", "b.pdf"}));
+    }
+}
+
+// A print that hangs until it is ended fails its file, but the file keeps its new name, so it
+// is not printed again every cycle; the log entry can reprint it.
+TEST(PatternDocumentStage, SumatraThatHangsEndsTheStageAndTheFileKeepsItsNewName)
+{
+    for (const RouteCase& c : routes()) {
+        SCOPED_TRACE(c.name);
+        PatternRig rig(c, std::chrono::milliseconds(500));
+        const QString first = rig.source.write("a.pdf");
+        const QString second = rig.source.write("b.pdf");
+        rig.fakes.hangOnCallWith("/a.");
+
+        EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
+
+        EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") + c.errorText +
+                                                  " (NÃO TERMINOU A TEMPO)",
+                                              c.detailPrefix + first}));
+        EXPECT_EQ(rig.source.files(), QStringList({"a.processado17.pdf", "b.pdf"}));
     }
 }

@@ -15,10 +15,14 @@ struct LogBench
     PrintLog log;
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    ProgramLauncher launcher{{fakes.folder()}};
+    ProgramLauncher launcher;
     PrintLogActions actions{log, settings, launcher, dialogs, desktop};
 
-    LogBench() { settings.PRN = "Zebra ZD220"; }
+    explicit LogBench(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
+        : launcher({fakes.folder()}, programBound)
+    {
+        settings.PRN = "Zebra ZD220";
+    }
 };
 
 const QString kNoneTicked = "Selecione um item na lista para fazer a reimpressão do mesmo!";
@@ -91,6 +95,22 @@ TEST(Reprint, MissingProgramMarksTheFirstTickedEntryAndStops)
     EXPECT_TRUE(b.dialogs.messages.isEmpty());
 }
 
+TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
+{
+    LogBench b(std::chrono::milliseconds(500));
+    b.fakes.install("sumatra.exe");
+    b.fakes.hangOnCallWith("/b.pdf");
+    b.log.add("--- Etiqueta -------------> /b.pdf");
+    b.log.add("--- Danfe Simplificado  --> /c.pdf");
+    b.log.setTicked(0, true);
+    b.log.setTicked(1, true);
+
+    b.actions.btnReimprimirClick();
+
+    EXPECT_EQ(b.log.text(0), QString("--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR (NÃO TERMINOU A TEMPO)"));
+    EXPECT_EQ(b.fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "/b.pdf"}}));
+}
+
 TEST(ClearLog, AsksAndClearsOnlyOnYes)
 {
     LogBench b;
@@ -112,15 +132,20 @@ TEST(DoubleClick, EchoesThePathAndOpensAnExistingFile)
     b.log.add("Arquivo processado -------> " + file);
     b.log.add("/sumiu/x.pdf ERRO AO IMPRIMIR DOCUMENTO A4");
     b.log.add("");
+    b.log.add("--- Etiqueta -------------> " + tree.path()); // a folder is not opened
+
+    b.actions.lstPrintDblClick(3);
+    EXPECT_EQ(b.log.text(4), tree.path());
+    EXPECT_TRUE(b.desktop.openedFiles.isEmpty());
 
     b.actions.lstPrintDblClick(0);
-    EXPECT_EQ(b.log.text(3), file);
+    EXPECT_EQ(b.log.text(5), file);
     EXPECT_EQ(b.desktop.openedFiles, QStringList{file});
 
     b.actions.lstPrintDblClick(1); // bare path + error: the 29th character on names no file
-    EXPECT_EQ(b.log.text(4), "R DOCUMENTO A4");
+    EXPECT_EQ(b.log.text(6), "R DOCUMENTO A4");
     b.actions.lstPrintDblClick(2); // empty entry
     b.actions.lstPrintDblClick(-1); // nothing selected
-    EXPECT_EQ(b.log.count(), 5);
+    EXPECT_EQ(b.log.count(), 7);
     EXPECT_EQ(b.desktop.openedFiles.size(), 1);
 }

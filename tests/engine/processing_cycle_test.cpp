@@ -200,13 +200,13 @@ TEST(CycleSearch, PatternsAppendTheirMatchesAndAreSortedIgnoringCase)
     b.settings.EXTENSOES_COUNT = 3;
     b.source.write("b_nota_recibo.pdf");
     b.source.write("A_NOTA.pdf");
-    b.source.write("nf-1.pdf"); // "nf-?" stands alone after the split, without ".pdf"
-    b.source.write("nf-1");
+    b.source.write("nf-1.pdf"); // every part of a pattern gets ".pdf": "nf-?" means "nf-?.pdf"
+    b.source.write("nf-1");      // so a file that is no PDF never reaches the PDF printers
     b.source.write("fatura.pdf");
     b.source.write("fatura.pdf.pdf");
     b.cycle.TimerTimer();
     EXPECT_EQ(b.received("a4"),
-              QStringList({"A_NOTA.pdf", "b_nota_recibo.pdf", "b_nota_recibo.pdf", "fatura.pdf.pdf", "nf-1"}));
+              QStringList({"A_NOTA.pdf", "b_nota_recibo.pdf", "b_nota_recibo.pdf", "fatura.pdf.pdf", "nf-1.pdf"}));
 }
 
 TEST(CycleBlocks, SwitchesDecideWhichStagesRun)

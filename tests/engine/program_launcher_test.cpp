@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 using namespace std::chrono_literals;
 
@@ -64,26 +66,52 @@ TEST(ExecutarPrograma, AbsentOrEmptyProgramRaises)
     EXPECT_TRUE(l.fakes.calls().isEmpty());
 }
 
-TEST(ExecutarPrograma, OwnFolderComesBeforeTheSearchPath)
+// A bare name is looked up in the program's own folder, then the working folder, then the
+// search path; a name pasted with double quotes around it is found as well.
+TEST(ExecutarPrograma, LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath)
 {
-    FakePrograms fakes;
-    fakes.install("true"); // also on the search path as /usr/bin/true
-    ProgramLauncher launcher({fakes.folder()});
-    EXPECT_EQ(launcher.resolve("true"), QDir(fakes.folder()).filePath("true"));
-    ProgramLauncher searchPathOnly({});
-    EXPECT_NE(searchPathOnly.resolve("true"), QDir(fakes.folder()).filePath("true"));
-    EXPECT_FALSE(searchPathOnly.resolve("true").isEmpty());
+    FakePrograms own;
+    own.install("true"); // also on the search path as /usr/bin/true
+    TempTree working;
+    working.write("true");
+    working.write("spool.exe");
+    for (const QString& name : {QStringLiteral("true"), QStringLiteral("spool.exe")})
+        QFile::setPermissions(working.filePath(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(working.path());
+    const ProgramLauncher launcher({own.folder()});
+    const ProgramLauncher searchPathOnly({});
+    const QString ownTrue = QDir(own.folder()).filePath("true");
+    const struct
+    {
+        const ProgramLauncher& launcher;
+        QString program;
+        QString expected;
+    } cases[] = {
+        {launcher, "true", ownTrue},
+        {launcher, "\"true\"", ownTrue},
+        {launcher, "spool.exe", working.filePath("spool.exe")},
+        {searchPathOnly, "true", working.filePath("true")},
+        {launcher, "\"" + ownTrue + "\"", ownTrue},
+        {launcher, "sh", QStandardPaths::findExecutable("sh")},
+        {launcher, "\"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.launcher.resolve(c.program), c.expected) << c.program.toStdString();
+    QDir::setCurrent(before);
 }
 
-TEST(ExecutarPrograma, AProgramThatOutlivesTheBoundIsEndedAndRaises)
+TEST(ExecutarPrograma, AProgramThatOutlivesTheBoundIsEndedAndSaysSo)
 {
     FakePrograms fakes;
     fakes.install("spool.exe");
     fakes.setSleepMs(20000);
     ProgramLauncher launcher({fakes.folder()}, 300ms);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(launcher.ExecutarPrograma("spool.exe", {"a"}), ProgramStartError);
+    const ProgramResult result = launcher.ExecutarPrograma("spool.exe", {"a"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.succeeded());
 }
 
 TEST(ExecutarPrograma, InheritsTheCurrentFolder)

@@ -57,6 +57,34 @@ TEST(SettingsLoad, NoPrinterStopsStartupAndKeepsMemos)
     EXPECT_TRUE(s.form.group(PrinterGroup::Full).items.isEmpty());
 }
 
+// A first start offers the first Ghostscript the system has; saved settings still win.
+TEST(SettingsLoad, FirstStartBeginsWithAGhostscriptTheSystemHas)
+{
+    const struct
+    {
+        QStringList found;
+        QString saved; // line 1 of a saved settings file; none when empty
+        QString expected;
+    } cases[] = {
+        {{"gs"}, "", "gs"},
+        {{"gswin64c.exe", "gs"}, "", "gswin64c.exe"},
+        {{}, "", "gswin32c.exe"},
+        {{"gs"}, "gswin64c.exe", "gswin64c.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found.join(',').toStdString());
+        TempTree folder;
+        Settings settings;
+        FakeSettingsForm form{settings};
+        SettingsController controller{settings, form, folder.path(),
+                                      [&c](const QString& program) { return c.found.contains(program); }};
+        if (!c.saved.isEmpty())
+            folder.write("taluvoprint.cfg", crlf({c.saved, "Somente Etiqueta"}));
+        controller.formCreate(kPrinters);
+        EXPECT_EQ(form.ghost, c.expected);
+    }
+}
+
 TEST(SettingsLoad, NoFileAsksForFirstSettingsAndSelectsFirstPrinters)
 {
     Started s;

@@ -469,6 +469,14 @@ TEST(WarehouseStage, SgcFileHidesBcAndMovesQrToLeft5WhileItIsRead)
                             }));
 }
 
+void expectHeaderAsAtStart(const Header& header)
+{
+    EXPECT_TRUE(header.bc.isVisible());
+    EXPECT_EQ(header.bc.position(), QPoint(24, 8));
+    EXPECT_EQ(header.qr.position(), QPoint(408, 5));
+    EXPECT_EQ(header.bcALM.position(), QPoint(519, 5));
+}
+
 TEST_P(WarehouseKinds, FailedFileStillPutsTheHeaderBackAndHidesTheWindow)
 {
     const KindCase& kind = GetParam();
@@ -505,13 +513,10 @@ TEST_P(WarehousePrinterFailure, MarksTheFileAndLeavesTheHeaderAndTheLaterFilesAs
     EXPECT_EQ(rig.printers.ended, 1);
     EXPECT_EQ(rig.stage(kind).values().LINHAS, 0);
     EXPECT_EQ(rig.tree.files(), QStringList({"a_processado17." + kind.extension, "b." + kind.extension}));
-    // The steps after the file are skipped: bc stays hidden, the symbol's component stays put.
+    // The steps after the file are skipped, but the header stands as at start, so that the
+    // next Full labels print where they print after a fresh start.
     EXPECT_EQ(rig.window.windowEvents, QStringList(5, "up"));
-    EXPECT_FALSE(rig.header.bc.isVisible());
-    if (kind.marker == "ALM")
-        EXPECT_EQ(rig.header.bcALM.position(), QPoint(0, 0));
-    else
-        EXPECT_EQ(rig.header.qr.position(), QPoint(5, 5));
+    expectHeaderAsAtStart(rig.header);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WarehousePrinterFailure,
@@ -531,7 +536,7 @@ TEST_P(WarehouseKinds, FileThatCannotBeOpenedGetsTheErrorSuffix)
     EXPECT_EQ(rig.stage(kind).run({gone}), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({gone + kind.errorSuffix}));
     EXPECT_TRUE(rig.window.windowEvents.isEmpty());
-    EXPECT_FALSE(rig.header.bc.isVisible());
+    expectHeaderAsAtStart(rig.header);
 }
 
 TEST_P(WarehouseKinds, HandledPathsAreSkippedSilently)

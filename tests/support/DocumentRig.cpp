@@ -1,6 +1,6 @@
 #include "support/DocumentRig.h"
 
-DocumentRig::DocumentRig()
+DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fakes.folder()}, programBound)
 {
     for (const QString& name :
          {QStringLiteral("gs"), QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})

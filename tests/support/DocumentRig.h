@@ -14,7 +14,8 @@
 // Printer names are captured as the cycle would: "Zebra" for shipping, "HP A4" for A4.
 struct DocumentRig
 {
-    DocumentRig();
+    // programBound: how long a stand-in may run before it is ended as hung.
+    explicit DocumentRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound);
 
     TempTree source;
     TempTree destination;
@@ -24,7 +25,7 @@ struct DocumentRig
     RecordingPrinters printers;
     FixedRandom random;
     FakePrograms fakes;
-    ProgramLauncher programs{{fakes.folder()}};
+    ProgramLauncher programs;
     SharedWalk finder; // one walk until told that a stage may have changed the tree
     CycleServices services{settings, window, log, printers, random, programs, finder};
 

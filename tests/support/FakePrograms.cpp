@@ -76,3 +76,8 @@ void FakePrograms::vanishAfterCallWith(const QString& argumentPart)
 {
     set(QStringLiteral("FAKE_PROGRAM_VANISH_MATCH"), argumentPart.toLocal8Bit());
 }
+
+void FakePrograms::hangOnCallWith(const QString& argumentPart)
+{
+    set(QStringLiteral("FAKE_PROGRAM_HANG_MATCH"), argumentPart.toLocal8Bit());
+}

@@ -25,6 +25,9 @@ public:
     // A call with an argument containing `argumentPart` exits with `exitCode`, and writes no
     // output unless `writesOutput`.
     void setFault(const QString& argumentPart, int exitCode, bool writesOutput);
+    // A call with an argument containing `argumentPart` hangs (sleeps a minute) before it
+    // does anything else.
+    void hangOnCallWith(const QString& argumentPart);
     // A call with an argument containing `argumentPart` removes its stand-in: later calls of
     // that program find it missing.
     void vanishAfterCallWith(const QString& argumentPart);

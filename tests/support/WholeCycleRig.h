@@ -24,7 +24,8 @@ struct WholeCycleRig : DocumentRig
     ProcessingCycle cycle{settings, window, finder,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
-    WholeCycleRig()
+    explicit WholeCycleRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
+        : DocumentRig(programBound)
     {
         settings.EXTENSOES[0] = QStringLiteral("boleto*");
         settings.EXTENSOES_COUNT = 1;

@@ -4,7 +4,8 @@
 // the file named after "-o" unless $FAKE_PROGRAM_NO_OUTPUT is set. A call any of whose arguments
 // contains $FAKE_PROGRAM_FAULT_MATCH is faulty: it exits with $FAKE_PROGRAM_FAULT_EXIT, and
 // writes no output when $FAKE_PROGRAM_FAULT_NO_OUTPUT is set. A call with an argument containing
-// $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it.
+// $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it; one
+// with an argument containing $FAKE_PROGRAM_HANG_MATCH hangs for a minute first.
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
         return !part.isEmpty() && std::any_of(args.cbegin(), args.cend(),
                                               [&part](const QString& arg) { return arg.contains(part); });
     };
+    if (anyArgumentContains("FAKE_PROGRAM_HANG_MATCH"))
+        QThread::sleep(60);
     if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
         QFile::remove(QString::fromLocal8Bit(argv[0]));
     const bool faulty = anyArgumentContains("FAKE_PROGRAM_FAULT_MATCH");

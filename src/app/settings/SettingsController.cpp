@@ -7,8 +7,9 @@
 
 using Memo = SettingsForm::Memo;
 
-SettingsController::SettingsController(Settings& settings, SettingsForm& form, QString folder)
-    : m_settings(settings), m_form(form), m_folder(std::move(folder))
+SettingsController::SettingsController(Settings& settings, SettingsForm& form, QString folder,
+                                       ProgramFound programFound)
+    : m_settings(settings), m_form(form), m_folder(std::move(folder)), m_programFound(std::move(programFound))
 {
 }
 
@@ -46,6 +47,16 @@ void SettingsController::loadSettings()
     m_form.setStatus(QStringLiteral("Verificando configurações salvas..."));
 
     if (!QFile::exists(mainPath())) {
+        // A first start offers a Ghostscript this system has ("gs" where the Windows names do
+        // not exist), so that the first label PDF is cropped rather than failing.
+        if (m_programFound) {
+            for (const QString& ghostscript : kGhostscriptNames) {
+                if (m_programFound(ghostscript)) {
+                    m_form.setGhostText(ghostscript);
+                    break;
+                }
+            }
+        }
         m_form.setStatus(kFirstSettings);
         return;
     }

@@ -5,14 +5,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Start-up's printer lists and settings load, the save button, the folder pickers and the
 // change handlers of the two folder edits.
 class SettingsController
 {
 public:
+    // Whether a program of that name can be started on this system.
+    using ProgramFound = std::function<bool(const QString& program)>;
+
+    // The Ghostscript names cbGhost offers, in its order, before "sem recortes".
+    static inline const QStringList kGhostscriptNames{QStringLiteral("gswin32c.exe"),
+                                                      QStringLiteral("gswin64c.exe"), QStringLiteral("gs")};
+
     // folder: where the two settings files live (the process's current folder in the program).
-    SettingsController(Settings& settings, SettingsForm& form, QString folder);
+    // programFound: which Ghostscript a first start, with no settings saved, begins with.
+    SettingsController(Settings& settings, SettingsForm& form, QString folder, ProgramFound programFound = {});
 
     // The creation steps: printer lists, then the settings load.
     void formCreate(const QStringList& printerNames);
@@ -37,4 +46,5 @@ private:
     Settings& m_settings;
     SettingsForm& m_form;
     QString m_folder;
+    ProgramFound m_programFound;
 };

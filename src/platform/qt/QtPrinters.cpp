@@ -17,6 +17,15 @@ QtPrinters::~QtPrinters()
     dropDocument();
 }
 
+namespace {
+
+std::string unknownPrinter(const QString& name)
+{
+    return QStringLiteral("A impressora \"%1\" não está instalada.").arg(name).toStdString();
+}
+
+} // namespace
+
 QStringList QtPrinters::names() const
 {
     return QPrinterInfo::availablePrinterNames();
@@ -26,14 +35,14 @@ void QtPrinters::setCurrentIndex(int index)
 {
     const QStringList installed = names();
     if (index < 0 || index >= installed.size())
-        throw PrinterError("no printer at index " + std::to_string(index));
+        throw PrinterError(QStringLiteral("Nenhuma impressora instalada na posição %1.").arg(index).toStdString());
     m_current = installed.at(index);
 }
 
 void QtPrinters::setCurrentByName(const QString& name)
 {
     if (!names().contains(name))
-        throw PrinterError("unknown printer " + name.toStdString());
+        throw PrinterError(unknownPrinter(name));
     m_current = name;
 }
 
@@ -42,7 +51,7 @@ Canvas& QtPrinters::beginDocument()
     dropDocument();
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_current);
     if (info.isNull())
-        throw PrinterError("unknown printer " + m_current.toStdString());
+        throw PrinterError(unknownPrinter(m_current));
 
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const auto dpi = documentResolution(m_current))
@@ -59,7 +68,8 @@ Canvas& QtPrinters::beginDocument()
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get())) {
         dropDocument();
-        throw PrinterError("cannot begin a document on " + m_current.toStdString());
+        throw PrinterError(
+            QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\".").arg(m_current).toStdString());
     }
     m_canvas = std::make_unique<PainterCanvas>(*m_painter);
     return *m_canvas;
@@ -72,7 +82,8 @@ void QtPrinters::endDocument()
     const bool ended = m_painter->end() && m_printer->printerState() != QPrinter::Error;
     dropDocument();
     if (!ended)
-        throw PrinterError("cannot end the document on " + m_current.toStdString());
+        throw PrinterError(
+            QStringLiteral("Não foi possível concluir a impressão na impressora \"%1\".").arg(m_current).toStdString());
 }
 
 void QtPrinters::dropDocument()
