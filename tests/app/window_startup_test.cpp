@@ -143,7 +143,10 @@ TEST(WindowStartup, TypedGhostscriptNameIsKeptAsTyped)
 {
     FormFixture f;
     TForm1& form = f.start();
+    form.MenuItem1Click(); // completion works in the active window's focused control
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* cbGhost = f.control<QComboBox>("cbGhost");
+    cbGhost->setFocus();
     cbGhost->lineEdit()->clear();
     QTest::keyClicks(cbGhost->lineEdit(), "gs");
     QTest::keyClick(cbGhost->lineEdit(), Qt::Key_Return);
