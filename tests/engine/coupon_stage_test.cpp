@@ -35,6 +35,9 @@ TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHide
         {"spool.exe", secondNew, "Zebra \"ZD220\" Envios"},
     };
     EXPECT_EQ(rig.calls(), expected);
+    // The spooler found each coupon under its new name, whole: it is deleted only afterwards.
+    using Seen = QMap<QString, QByteArray>;
+    EXPECT_EQ(rig.fakes.filesSeen(), QList<Seen>({Seen{{firstNew, "cupom 1"}}, Seen{{secondNew, "cupom 2"}}}));
     EXPECT_EQ(
         rig.entries(),
         QStringList({"Arquivo processado -------> " + firstNew, "--- Cupom ALMOXARIFADO --> " + first,

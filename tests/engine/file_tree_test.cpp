@@ -41,14 +41,16 @@ TEST(FileTree, ListsEveryFileOnceEachFolderBeforeItsSubfolders)
     QStringList entries = found(tree, root.path());
 
     // Each folder's own files come before any file of its subfolders.
-    auto firstOf = [&entries](const QString& folder) {
+    auto placesOf = [&entries](const QString& folder) {
+        QList<qsizetype> places;
         for (qsizetype i = 0; i < entries.size(); ++i)
             if (entries[i].startsWith(folder + " |"))
-                return i;
-        return qsizetype(-1);
+                places << i;
+        return places;
     };
-    EXPECT_LT(firstOf("."), firstOf("a"));
-    EXPECT_LT(firstOf("a"), firstOf("a/deep"));
+    ASSERT_EQ(placesOf(".").size(), 3);
+    EXPECT_LT(placesOf(".").last(), placesOf("a").first());
+    EXPECT_LT(placesOf("a").last(), placesOf("a/deep").first());
 
     // The alvo folder is reached twice (as itself and through a/ligada): walked once, under
     // whichever name the walk met first. The loop back to "a" adds nothing.

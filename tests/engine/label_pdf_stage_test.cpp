@@ -80,6 +80,13 @@ TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrin
         {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", stem + "danfe.pdf"},
     };
     EXPECT_EQ(rig.calls(), expected);
+    // Each program found its input: the source before its rename, the PostScript file before
+    // its deletion, each half once written.
+    using Seen = QMap<QString, QByteArray>;
+    const QByteArray written = "%PDF-1.4 fake output\n";
+    EXPECT_EQ(rig.fakes.filesSeen(),
+              QList<Seen>({Seen{{source, "%PDF source"}}, Seen{{rig.temp(), written}}, Seen{{rig.temp(), written}},
+                           Seen{{stem + "etiqueta.pdf", written}}, Seen{{stem + "danfe.pdf", written}}}));
     EXPECT_EQ(rig.entries(),
               QStringList({kProcessed + stem + "processado17.pdf", kLabelEntry + stem + "etiqueta.pdf",
                            kDanfeEntry + stem + "danfe.pdf"}));

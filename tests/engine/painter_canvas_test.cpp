@@ -64,4 +64,16 @@ TEST(PainterCanvas, BoldIsWiderAndLongTextRunsOn)
     EXPECT_LE(darkBounds(page).bottom(), 40 + 30);
 }
 
+// Label text is UTF-8: "ÇÃO" comes out as its three letters, as wide as "CAO", not as the five
+// glyphs that its bytes read as Latin-1 would give; the accents reach above and below.
+TEST(PainterCanvas, AccentedTextComesOutAsItsLetters)
+{
+    registerLabelFonts();
+    const QRect accented = darkBounds(drawnPage("\xC3\x87\xC3\x83O", 12, false));
+    const QRect plain = darkBounds(drawnPage("CAO", 12, false));
+    EXPECT_NEAR(accented.width(), plain.width(), 3);
+    EXPECT_LT(accented.top(), plain.top());
+    EXPECT_GT(accented.bottom(), plain.bottom());
+}
+
 } // namespace

@@ -65,6 +65,10 @@ TEST(PatternDocumentStage, PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder)
             {"sumatra.exe", "-print-to", c.printer, c.printsNewName ? docNew : doc},
         };
         EXPECT_EQ(rig.calls(), expected);
+        // SumatraPDF found each file under the name it was given, renamed before or after it ran.
+        using Seen = QMap<QString, QByteArray>;
+        EXPECT_EQ(rig.fakes.filesSeen(), QList<Seen>({Seen{{expected[0].last(), "boleto"}},
+                                                      Seen{{expected[1].last(), "doc"}}}));
         EXPECT_EQ(rig.entries(), QStringList({kProcessed + boletoNew, c.detailPrefix + boleto,
                                               kProcessed + docNew, c.detailPrefix + doc}));
         EXPECT_EQ(rig.source.files(),

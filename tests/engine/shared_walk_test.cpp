@@ -114,6 +114,24 @@ TEST(SharedWalk, WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCyc
     EXPECT_EQ(b.a4.received.first(), QStringList{QDir::toNativeSeparators(b.source.filePath("123_etiqueta.pdf"))});
 }
 
+// The usual list holds handled files and a new one, here last: the new one alone makes the
+// listing stale, so what its stage wrote is found by the next search.
+TEST(SharedWalk, AListOfHandledFilesAndANewOneWalksAgainAfterItsStage)
+{
+    WalkBench b;
+    b.source.write("55_processado1.alm");
+    b.source.write("56.alm");
+    b.alm.act = [&b](const QStringList&) {
+        QFile::rename(b.source.filePath("56.alm"), b.source.filePath("56_processado2.alm"));
+        b.source.write("9.sgc");
+    };
+    b.cycle.TimerTimer();
+    // Once at the start, again after the ALM stage, again after the SGC stage got the new file.
+    EXPECT_EQ(b.finder.walks, 3);
+    ASSERT_EQ(b.sgc.received.size(), 1);
+    EXPECT_EQ(b.sgc.received.first(), QStringList{QDir::toNativeSeparators(b.source.filePath("9.sgc"))});
+}
+
 namespace {
 
 // The order a sorted search must give: every mask's matches from a walk per search, one mask

@@ -328,7 +328,9 @@ TEST(WarehouseStage, AlmBarcodesDecodeAtTheirPlacesWithTheScaleTheSkuGives)
 {
     WarehouseRig rig;
     const std::array<QByteArray, 3> codes{"A1B2", "ALM-000123", "7891234567895"};
-    const std::array<QByteArray, 3> skus{"SKU-CURTO", "SKU-LONGO-11", "SKU-MUITO-LONGO"};
+    // 10 bytes, 11 bytes, longer: the scale changes between the first two.
+    const std::array<QByteArray, 3> skus{"SKU-CURTO1", "SKU-LONGO11", "SKU-MUITO-LONGO"};
+    const std::array<int, 3> scales{2, 1, 1};
     rig.handle(kAlm, rowBlock("ALM", {{{codes[0], "Nome", skus[0], "Var"},
                                        {codes[1], "Nome", skus[1], "Var"},
                                        {codes[2], "Nome", skus[2], "Var"}}}));
@@ -342,8 +344,7 @@ TEST(WarehouseStage, AlmBarcodesDecodeAtTheirPlacesWithTheScaleTheSkuGives)
         EXPECT_EQ(QPoint(page.images[i].x, page.images[i].y), QPoint(x, 0));
         EXPECT_EQ(page.images[i].picture.size(), QSize(208, 58));
         // Module width 2 for SKUs of 10 bytes or fewer, else 1; bars of 60 in 58 rows, centred.
-        const int scale = skus[i].size() > 10 ? 1 : 2;
-        const int bars = BarcodeSymbol::encode(BarcodeSymbol::Kind::Code128, codes[i]).width * scale;
+        const int bars = BarcodeSymbol::encode(BarcodeSymbol::Kind::Code128, codes[i]).width * scales[i];
         const QRect label(x, 0, 208, 58);
         EXPECT_EQ(darkBounds(page.rendered, label), QRect(x + (208 - (8 + bars)) / 2 + 4, 0, bars, 58));
         EXPECT_EQ(decodeBarcode(page.rendered, DecodeFormat::Code128, label), codes[i]);

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"*.pdf.pdf", "a.pdf", false}, MaskCase{"*.pdf.pdf", "a.PDF.pdf", true},
                       MaskCase{"*ação*.pdf", "NOTA-AÇÃO.PDF", true}, MaskCase{"*ação*.pdf", "NOTA-ACAO.PDF", false},
                       MaskCase{"*-DANFE.pdf", "nf-danfe.pdf", true}, MaskCase{"", "x", false},
-                      MaskCase{"*ab", "aab", true}, MaskCase{"*aab", "aaab", true}));
+                      MaskCase{"*ab", "aab", true}, MaskCase{"*aab", "aaab", true},
+                      MaskCase{"boleto*.pdf", "fatura.pdf", false}, MaskCase{"boleto*.pdf", "BOLETO-1.pdf", true}));
 
 TEST(WildcardMasks, CaseFoldingAsQtDoesIt)
 {

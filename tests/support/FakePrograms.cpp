@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 FakePrograms::FakePrograms() : m_log(m_dir.filePath(QStringLiteral(".calls.jsonl")))
 {
@@ -25,20 +26,41 @@ void FakePrograms::install(const QString& name)
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QList<QStringList> FakePrograms::calls() const
+QList<QJsonObject> FakePrograms::records() const
 {
-    QList<QStringList> result;
+    QList<QJsonObject> result;
     QFile log(m_log);
     if (!log.open(QIODevice::ReadOnly))
         return result;
     while (!log.atEnd()) {
         const QByteArray line = log.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
+        if (!line.isEmpty())
+            result << QJsonDocument::fromJson(line).object();
+    }
+    return result;
+}
+
+QList<QStringList> FakePrograms::calls() const
+{
+    QList<QStringList> result;
+    for (const QJsonObject& record : records()) {
         QStringList call;
-        for (const QJsonValue& value : QJsonDocument::fromJson(line).array())
+        for (const QJsonValue& value : record.value(QStringLiteral("call")).toArray())
             call << value.toString();
         result << call;
+    }
+    return result;
+}
+
+QList<QMap<QString, QByteArray>> FakePrograms::filesSeen() const
+{
+    QList<QMap<QString, QByteArray>> result;
+    for (const QJsonObject& record : records()) {
+        QMap<QString, QByteArray> files;
+        const QJsonObject seen = record.value(QStringLiteral("files")).toObject();
+        for (auto it = seen.begin(); it != seen.end(); ++it)
+            files.insert(it.key(), it.value().toString().toUtf8());
+        result << files;
     }
     return result;
 }

@@ -2,7 +2,9 @@
 
 #include "support/QtPrinting.h"
 
+#include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -20,6 +22,9 @@ public:
 
     // Every call so far: program name followed by its arguments.
     QList<QStringList> calls() const;
+    // For every call so far, the arguments that named an existing file when the program ran,
+    // with the file's bytes (its first 4 KiB) then.
+    QList<QMap<QString, QByteArray>> filesSeen() const;
     void setExitCode(const QString& name, int code);
     void setSleepMs(int ms);
     // A call with an argument containing `argumentPart` exits with `exitCode`, and writes no
@@ -34,6 +39,7 @@ public:
 
 private:
     void set(const QString& variable, const QByteArray& value);
+    QList<QJsonObject> records() const;
 
     QTemporaryDir m_dir;
     QString m_log;

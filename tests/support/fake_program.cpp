@@ -1,4 +1,5 @@
-// Records each call as one JSON array line [program name, arguments...] in $FAKE_PROGRAM_LOG.
+// Records each call as one JSON line in $FAKE_PROGRAM_LOG: the array [program name, arguments...]
+// and, for each argument that named an existing file, what the file held.
 // Exit code from $FAKE_PROGRAM_EXIT_<name> (name with every non-alphanumeric as "_"), else
 // $FAKE_PROGRAM_EXIT, else 0; sleeps $FAKE_PROGRAM_SLEEP_MS first. Like Ghostscript, it writes
 // the file named after "-o" unless $FAKE_PROGRAM_NO_OUTPUT is set. A call any of whose arguments
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <algorithm>
 
@@ -23,11 +25,19 @@ int main(int argc, char** argv)
         call.append(args.last());
     }
 
+    // The arguments that named an existing file at the call, with what the file held.
+    QJsonObject files;
+    for (const QString& arg : args) {
+        QFile file(arg);
+        if (QFileInfo(arg).isFile() && file.open(QIODevice::ReadOnly))
+            files.insert(arg, QString::fromUtf8(file.read(4096)));
+    }
+
     const QByteArray logPath = qgetenv("FAKE_PROGRAM_LOG");
     if (!logPath.isEmpty()) {
         QFile log(QString::fromLocal8Bit(logPath));
         if (log.open(QIODevice::Append)) {
-            log.write(QJsonDocument(call).toJson(QJsonDocument::Compact));
+            log.write(QJsonDocument(QJsonObject{{"call", call}, {"files", files}}).toJson(QJsonDocument::Compact));
             log.write("\n");
         }
     }
