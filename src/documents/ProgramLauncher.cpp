@@ -25,22 +25,6 @@ QString withoutSurroundingQuotes(const QString& program)
     return program;
 }
 
-// The file, or on Windows also the file with ".exe" added, when it is a program.
-QString executableAt(const QString& path)
-{
-    QStringList candidates{path};
-#ifdef Q_OS_WIN
-    if (QFileInfo(path).suffix().isEmpty())
-        candidates.append(path + QStringLiteral(".exe"));
-#endif
-    for (const QString& candidate : candidates) {
-        const QFileInfo file(candidate);
-        if (file.isFile() && file.isExecutable())
-            return file.absoluteFilePath();
-    }
-    return {};
-}
-
 } // namespace
 
 QString ProgramLauncher::resolve(const QString& given) const
@@ -48,14 +32,15 @@ QString ProgramLauncher::resolve(const QString& given) const
     const QString program = withoutSurroundingQuotes(given);
     if (program.isEmpty())
         return {};
-    if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator()))
-        return executableAt(program);
+    if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator())) {
+        const QFileInfo file(program);
+        return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+    }
     // The program's own folder, then the working folder, then the search path, as Windows
-    // looks a program up: a spooler kept beside the settings files is found too.
-    for (const QString& folder : m_ownFolders + QStringList{QDir::currentPath()})
-        if (const QString path = executableAt(QDir(folder).filePath(program)); !path.isEmpty())
-            return path;
-    return QStandardPaths::findExecutable(program);
+    // looks a program up (where a name without an extension also finds its ".exe"): a
+    // spooler kept beside the settings files is found too.
+    const QString near = QStandardPaths::findExecutable(program, m_ownFolders + QStringList{QDir::currentPath()});
+    return near.isEmpty() ? QStandardPaths::findExecutable(program) : near;
 }
 
 ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QStringList& items) const
