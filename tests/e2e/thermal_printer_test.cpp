@@ -193,14 +193,18 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     QFile produto(QStringLiteral(TEST_DATA_DIR "/produto.txt"));
     ASSERT_TRUE(produto.open(QIODevice::ReadOnly));
     const QString fullFile = tree.write(QStringLiteral("loja_produto.txt"), produto.readAll());
-    FullLabelStage(services, header, FullLabelStage::Kind::Produto).run({fullFile});
+    ASSERT_EQ(FullLabelStage(services, header, FullLabelStage::Kind::Produto).run({fullFile}),
+              Stage::End::Completed)
+        << log.text(0).toStdString();
 
     // A long first SKU narrows the bars to one pixel a module.
     const QByteArray alm = "ALM\r\n7891000100101\r\nProduto 1\r\nCAM-AZ-M-0001\r\nCor 1\r\n"
                            "ALM\r\nAB-12\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n"
                            "ALM\r\nALM3\r\nProduto 3\r\nSKU-3\r\nCor 3\r\n";
     const QString almFile = tree.write(QStringLiteral("55.alm"), alm);
-    WarehouseLabelStage(services, header, WarehouseLabelStage::alm()).run({almFile});
+    ASSERT_EQ(WarehouseLabelStage(services, header, WarehouseLabelStage::alm()).run({almFile}),
+              Stage::End::Completed)
+        << log.text(log.count() - 1).toStdString();
 
     const QImage full = printedGraphic(*s_cups, fullQueue, QStringLiteral("full-row"));
     ASSERT_FALSE(full.isNull());
