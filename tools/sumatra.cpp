@@ -1,6 +1,7 @@
 // sumatra.exe -print-to "<printer>" <file>
 // Prints a PDF on a CUPS queue with lp, so the program can call it as it calls SumatraPDF on
-// Windows. Exits 0 when lp accepted the job, non-zero otherwise.
+// Windows. Like SumatraPDF, it shrinks a page larger than the printable area to fit and never
+// enlarges a smaller one. Exits 0 when lp accepted the job, non-zero otherwise.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,8 +30,12 @@ int main(int argc, char* argv[])
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    // "--" keeps a file name that starts with a dash from being read as an option.
-    process.start(lp, {QStringLiteral("-d"), printer, QStringLiteral("--"), file});
+    // With the queue's defaults CUPS crops a page that overruns the media (a label half on
+    // 4 x 5 in labels lost the codes at its edges); auto-fit shrinks such a page and leaves
+    // others as they are. "--" keeps a file name that starts with a dash from being read as an
+    // option.
+    process.start(lp, {QStringLiteral("-d"), printer, QStringLiteral("-o"),
+                       QStringLiteral("print-scaling=auto-fit"), QStringLiteral("--"), file});
     if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
         err << "não foi possível executar lp: " << process.errorString() << "\n";
         return 4;

@@ -3,9 +3,12 @@
 # the system's. Clients reach it through CUPS_SERVER=<folder>/cups.sock.
 #
 #   private-cups.sh start FOLDER          start the scheduler and wait until it answers
-#   private-cups.sh add FOLDER QUEUE DPI [PPD]
-#                                         add a queue that saves each job as FOLDER/jobs/QUEUE/<id>.pdf;
-#                                         PPD is a template with @DPI@ (tools/cups/label-saver.ppd by default)
+#   private-cups.sh add FOLDER QUEUE DPI [PPD | MODEL]
+#                                         add a queue that saves each job in FOLDER/jobs/QUEUE/: PPD is a
+#                                         template with @DPI@ (tools/cups/label-saver.ppd by default) whose
+#                                         jobs are saved as <id>.pdf; MODEL is a CUPS driver
+#                                         (drv:///sample.drv/zebra.ppd, as `lpinfo -m` lists them) set
+#                                         to DPI, whose output is saved as <id>.prn
 #   private-cups.sh stop FOLDER           stop it
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -70,9 +73,17 @@ CONF
 
 add() {
   local queue="${3:?queue}" dpi="${4:-203}" template="${5:-$here/../../tools/cups/label-saver.ppd}"
+  local driver=()
   mkdir -p "$dir/jobs/$queue"
-  sed "s/@DPI@/$dpi/g" "$template" >"$dir/label-saver-$queue.ppd"
-  lpadmin -p "$queue" -E -v "savejob:$dir/jobs/$queue" -P "$dir/label-saver-$queue.ppd" 2>&1 \
+  case "$template" in
+    *://*) driver=(-m "$template" -o "Resolution=${dpi}dpi") ;;
+    *)
+      sed "s/@DPI@/$dpi/g" "$template" >"$dir/label-saver-$queue.ppd"
+      driver=(-P "$dir/label-saver-$queue.ppd")
+      ;;
+  esac
+  # lpadmin warns that drivers and PPDs are deprecated; the queue is made all the same.
+  lpadmin -p "$queue" -E -v "savejob:$dir/jobs/$queue" "${driver[@]}" 2>&1 \
     | grep -v 'deprecated' >&2 || true
   cupsenable "$queue"
   cupsaccept "$queue"

@@ -17,7 +17,7 @@ gs -q -o "$doc" -sDEVICE=pdfwrite -c "/Helvetica findfont 20 scalefont setfont 7
 
 "$sumatra" -print-to "Envios_Loja" "$doc"
 for _ in $(seq 100); do
-  # The backend writes <id>.pdf.part first; only the renamed file is complete.
+  # The backend writes <id>.part first; only the renamed file is complete.
   compgen -G "$work/cups/jobs/Envios_Loja/*.pdf" >/dev/null && break
   sleep 0.1
 done

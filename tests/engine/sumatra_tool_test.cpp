@@ -25,7 +25,7 @@ int runTool(const QStringList& arguments, const QString& pathFolder)
 
 } // namespace
 
-TEST(SumatraTool, PrintsTheFileOnTheNamedQueueWithLp)
+TEST(SumatraTool, PrintsTheFileOnTheNamedQueueWithLpShrinkingItToFit)
 {
     FakePrograms fakes;
     fakes.install(QStringLiteral("lp"));
@@ -35,7 +35,8 @@ TEST(SumatraTool, PrintsTheFileOnTheNamedQueueWithLp)
     EXPECT_EQ(runTool({"-print-to", "Zebra ZD220", pdf}, fakes.folder()), 0);
 
     // "--" keeps a name that begins with a dash from being read as an option.
-    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"lp", "-d", "Zebra ZD220", "--", pdf}}));
+    EXPECT_EQ(fakes.calls(),
+              QList<QStringList>({{"lp", "-d", "Zebra ZD220", "-o", "print-scaling=auto-fit", "--", pdf}}));
 }
 
 TEST(SumatraTool, ReportsFailureWithANonZeroExitStatus)

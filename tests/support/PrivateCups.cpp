@@ -58,12 +58,18 @@ QString PrivateCups::addQueue(const QString& name, const QByteArray& ppdTemplate
     return m_dir.filePath(QStringLiteral("jobs/") + name);
 }
 
+QString PrivateCups::addDriverQueue(const QString& name, const QString& model, int dpi)
+{
+    script({QStringLiteral("add"), m_dir.path(), name, QString::number(dpi), model});
+    return m_dir.filePath(QStringLiteral("jobs/") + name);
+}
+
 QByteArray PrivateCups::waitForJob(const QString& jobFolder, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        const QStringList jobs =
-            QDir(jobFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        const QStringList jobs = QDir(jobFolder).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.prn")},
+                                                           QDir::Files, QDir::Name);
         if (!jobs.isEmpty()) {
             QFile job(QDir(jobFolder).filePath(jobs.first()));
             return job.open(QIODevice::ReadOnly) ? job.readAll() : QByteArray();

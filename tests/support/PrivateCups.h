@@ -20,7 +20,13 @@ public:
     // files; returns the folder they go to.
     QString addQueue(const QString& name, const QByteArray& ppdTemplate, int dpi = 203);
 
-    // The first job saved in a queue's folder, waiting for it; empty on time-out.
+    // Adds a queue on one of CUPS's own drivers (a model as `lpinfo -m` lists it, such as
+    // "drv:///sample.drv/zebra.ppd") set to dpi; what the driver writes is saved, as the printer
+    // would receive it. Returns the folder the jobs go to.
+    QString addDriverQueue(const QString& name, const QString& model, int dpi = 203);
+
+    // The first job saved in a queue's folder (a PDF, or a driver's output), waiting for it;
+    // empty on time-out.
     QByteArray waitForJob(const QString& jobFolder, int timeoutMs = 30000) const;
 
 private:
