@@ -1,9 +1,12 @@
 // Benchmarks that print each figure as a ratio against a reference measured in the same run,
 // since the machines they run on are shared and noisy.
 #include "BenchTree.h"
-#include "app/Engine.h"
 #include "app/TForm1.h"
+#include "cycle/DisplaySignals.h"
+#include "cycle/SharedWalk.h"
 #include "cycle/TreeSearch.h"
+#include "documents/ProgramLauncher.h"
+#include "engine/Engine.h"
 #include "documents/LabelPdfStage.h"
 #include "labels/FullLabelStage.h"
 #include "labels/WarehouseLabelStage.h"
@@ -69,6 +72,9 @@ struct IdleEngine
     SystemRandom random;
     std::unique_ptr<FileFinder> finder;
     ProgramLauncher programs{{}};
+    Settings settings;
+    PrintLog log;
+    HeaderBarcodes header;
     std::unique_ptr<Engine> engine;
 
     IdleEngine(const QString& source, const QString& destination, std::unique_ptr<FileFinder> search)
@@ -78,9 +84,9 @@ struct IdleEngine
         window.origem = source;
         window.destino = destination;
         window.full = true;
-        engine = std::make_unique<Engine>(window, Engine::Platform{printers, dialogs, desktop, random, *finder},
-                                          programs);
-        Settings& s = engine->settings;
+        engine = std::make_unique<Engine>(
+            Engine::Parts{settings, log, header, window, printers, random, *finder, programs, dialogs, desktop});
+        Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
         s.EXTENSOES[0] = "*boleto*";
@@ -136,8 +142,8 @@ void idleCycle(const QString& dataFolder)
                  p.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
                  p.waitForFinished(-1);
              },
-             [&] { tree.walk(root); }, [&] { shared.engine->cycle().TimerTimer(); },
-             [&] { perSearch.engine->cycle().TimerTimer(); }});
+             [&] { tree.walk(root); }, [&] { shared.engine->cycle().TimerTimer(shared.window); },
+             [&] { perSearch.engine->cycle().TimerTimer(perSearch.window); }});
         const double walk = ms[0], find = ms[1], own = ms[2], cycle = ms[3], old = ms[4];
         std::printf("%9d %10.1f %10.1f %10.1f %10.1f %11.2f %11.2f %11.2f %16.2f\n", files, walk, find, own, cycle,
                     cycle / walk, cycle / find, cycle / own, old / walk);
@@ -189,9 +195,7 @@ struct StageBench
     ImagePrinters printers;
     SystemRandom random;
     ProgramLauncher programs;
-    SharedWalk finder;
-    CycleServices services{settings, window, log, printers, random, programs, finder};
-    Header header;
+    HeaderBarcodes header;
 
     explicit StageBench(QStringList ownFolders = {}) : programs(std::move(ownFolders))
     {
@@ -232,7 +236,7 @@ void labelRows(const std::function<std::unique_ptr<Stage>(StageBench&)>& makeSta
         auto stage = makeStage(bench);
         const QString path = bench.write(fileName, content);
         const auto start = Clock::now();
-        stage->run({path});
+        stage->run({path}, bench.window.inputs());
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (bench.printers.pages != rows)
             std::printf("  (%s: %d pages printed, %d expected)\n", kind, bench.printers.pages, rows);
@@ -249,9 +253,9 @@ void labelRowSection()
     std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
     const QString data = QStringLiteral(TEST_DATA_DIR);
     const int rows = 40;
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.services, b.header, FullLabelStage::Kind::Produto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto); },
               "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.services, b.header, FullLabelStage::Kind::Producto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto); },
               "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
     auto warehouse = [rows](const QByteArray& marker) {
         QByteArray bytes;
@@ -261,9 +265,9 @@ void labelRowSection()
                      "\r\nCor: Azul | Tamanho: M\r\n";
         return bytes;
     };
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.services, b.header, WarehouseLabelStage::alm()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm()); },
               "ALM", "estoque.alm", warehouse("ALM"), rows);
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.services, b.header, WarehouseLabelStage::sgc()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc()); },
               "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
@@ -297,11 +301,11 @@ void croppingSection()
     for (int run = 0; run < runs; ++run) {
         StageBench bench;
         bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-        LabelPdfStage stage(bench.services);
+        LabelPdfStage stage(bench.log, bench.random, bench.programs);
         const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
         QFile::copy(sample, path);
         const auto start = Clock::now();
-        stage.run({path});
+        stage.run({path}, bench.window.inputs());
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!QFileInfo::exists(QDir(bench.source.path()).filePath(QStringLiteral("123_danfe.pdf"))))
             std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
@@ -383,7 +387,12 @@ void memoryProbe(const QString& dataFolder, int files)
     SystemRandom random;
     SharedWalk finder;
     const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
-    TForm1 form({printers, dialogs, desktop, random, finder}, programs, work.path(), true, nullptr);
+    Settings values;
+    PrintLog log;
+    HeaderBarcodes header;
+    DisplaySignals display;
+    Engine engine({values, log, header, display, printers, random, finder, programs, dialogs, desktop});
+    TForm1 form(engine, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
     const qint64 beforeFirst = residentKiB();

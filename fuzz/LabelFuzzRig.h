@@ -4,7 +4,7 @@
 // documents and the labels drawn on each, a window that counts its ups and hides, and a file
 // in a temporary folder that the stage renames as it would in the source tree.
 #include "cycle/CycleServices.h"
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 #include "labels/LabelFile.h"
 #include "labels/LabelStage.h"
 
@@ -99,7 +99,7 @@ struct Rig
     ProgramLauncher programs{{}};
     NoFinder finder;
     CycleServices services{settings, window, log, printers, random, programs, finder};
-    Header header;
+    HeaderBarcodes header;
 
     // Runs the stage over the bytes as the file `name` and checks what every label stage
     // guarantees: the file handled once under its new name, every document ended, the window

@@ -3,12 +3,12 @@
 #include "app/BarcodeView.h"
 #include "app/ImageList.h"
 #include "app/PictureBox.h"
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-HeaderPanel::HeaderPanel(Header& header, QWidget* parent) : QFrame(parent)
+HeaderPanel::HeaderPanel(HeaderBarcodes& header, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Panel3"));
     setAutoFillBackground(true);

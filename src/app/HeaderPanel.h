@@ -5,7 +5,7 @@
 class PictureBox;
 class QLabel;
 class QPushButton;
-struct Header;
+struct HeaderBarcodes;
 
 // Panel3, the white header: the three barcode components, the two bold lines, the maker's
 // picture and the help button.
@@ -14,7 +14,7 @@ class HeaderPanel : public QFrame
     Q_OBJECT
 
 public:
-    HeaderPanel(Header& header, QWidget* parent);
+    HeaderPanel(HeaderBarcodes& header, QWidget* parent);
 
     PictureBox* Image2;
     QPushButton* btnAjuda;

@@ -10,6 +10,7 @@
 #include "app/StatusBar.h"
 #include "app/TrayIcon.h"
 #include "app/WebAddresses.h"
+#include "cycle/DisplaySignals.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -59,16 +60,22 @@ QLabel* caption(QWidget* parent, const QString& objectName, const QString& text,
 
 } // namespace
 
-TForm1::TForm1(Engine::Platform platform, const ProgramLauncher& programs, const QString& settingsFolder,
-               bool trayAvailable, QWidget* taskbarOwner)
+TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsFolder, bool trayAvailable,
+               QWidget* taskbarOwner)
     : QWidget(taskbarOwner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                 Qt::WindowCloseButtonHint),
-      m_dialogs(platform.dialogs), m_desktop(platform.desktop), m_printers(platform.printers),
-      m_errors(platform.dialogs), m_trayAvailable(trayAvailable), m_engine(*this, platform, programs),
-      m_settings(m_engine.settings, *this, settingsFolder,
-                 [&programs](const QString& program) { return !programs.resolve(program).isEmpty(); })
+      m_dialogs(engine.parts.dialogs), m_desktop(engine.parts.desktop), m_printers(engine.parts.printers),
+      m_errors(engine.parts.dialogs), m_trayAvailable(trayAvailable), m_engine(engine),
+      m_settings(engine.settings, *this, settingsFolder,
+                 [&programs = engine.parts.programs](const QString& program) {
+                     return !programs.resolve(program).isEmpty();
+                 })
 {
+    connect(&display, &DisplaySignals::statusRequested, this, &TForm1::setStatus);
+    connect(&display, &DisplaySignals::bringUpRequested, this, &TForm1::bringUp);
+    connect(&display, &DisplaySignals::minimizeAndHideRequested, this, &TForm1::minimizeAndHide);
+
     Q_INIT_RESOURCE(resources); // the pictures live in a static library, which the linker would drop
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowCaption);
@@ -394,7 +401,7 @@ void TForm1::TimerTimer()
     if (m_cycleRunning)
         return;
     m_cycleRunning = true;
-    m_errors.guard([this] { m_engine.cycle().TimerTimer(); });
+    m_errors.guard([this] { m_engine.cycle().TimerTimer(*this); });
     m_cycleRunning = false;
 }
 
@@ -445,10 +452,7 @@ void TForm1::selectPrinter(PrinterGroup group, int index)
 
 std::optional<QString> TForm1::selectedPrinter(PrinterGroup group) const
 {
-    const int index = selectedPrinterIndex(group);
-    if (index < 0)
-        return std::nullopt;
-    return printerItems(group).at(index);
+    return selectedItem(printerItems(group), selectedPrinterIndex(group));
 }
 
 int TForm1::selectedPrinterIndex(PrinterGroup group) const

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/Engine.h"
 #include "app/ErrorBox.h"
 #include "app/settings/SettingsController.h"
 #include "app/settings/SettingsForm.h"
-#include "cycle/CycleWindow.h"
+#include "cycle/CycleControls.h"
+#include "engine/Engine.h"
 
 #include <QWidget>
 
+class DisplaySignals;
 class HeaderPanel;
 class HelpPanel;
 class PictureBox;
@@ -26,7 +27,7 @@ class TrayIcon;
 // The main window. It shows what the engine reports and forwards its events: the settings
 // steps to SettingsController, the timer to the processing cycle, the log buttons to
 // PrintLogActions. Every handler runs behind the application-wide error box.
-class TForm1 : public QWidget, public SettingsForm, public CycleWindow
+class TForm1 : public QWidget, public SettingsForm, public CycleControls
 {
     Q_OBJECT
 
@@ -35,11 +36,12 @@ public:
     static constexpr int kClientHeight = 716;
     static constexpr int kTimerInterval = 3000;
 
-    // settingsFolder: where the two settings files live. trayAvailable: whether the desktop
-    // has a system tray to hide in. taskbarOwner: a hidden window that owns this one, which keeps
-    // it off the taskbar; none where the window must stay reachable there.
-    TForm1(Engine::Platform platform, const ProgramLauncher& programs, const QString& settingsFolder,
-           bool trayAvailable, QWidget* taskbarOwner = nullptr);
+    // engine: what the window drives; display: what the engine tells it. settingsFolder: where
+    // the two settings files live. trayAvailable: whether the desktop has a system tray to hide
+    // in. taskbarOwner: a hidden window that owns this one, which keeps it off the taskbar; none
+    // where the window must stay reachable there.
+    TForm1(Engine& engine, DisplaySignals& display, const QString& settingsFolder, bool trayAvailable,
+           QWidget* taskbarOwner = nullptr);
     ~TForm1() override;
 
     Engine& engine() { return m_engine; }
@@ -66,7 +68,11 @@ public:
     void lstPrintDblClick();
     void TimerTimer();
 
-    // SettingsForm and CycleWindow
+    // What the engine tells the window.
+    void bringUp();
+    void minimizeAndHide();
+
+    // SettingsForm and CycleControls
     void setStatus(const QString& text) override;
     void showMessage(const QString& text) override;
     void setPrinterItems(PrinterGroup group, const QStringList& names) override;
@@ -87,8 +93,6 @@ public:
     QString memoText(Memo memo) const override;
     void setMemoText(Memo memo, const QString& text) override;
     std::optional<QString> selectFolder() override;
-    void bringUp() override;
-    void minimizeAndHide() override;
 
 signals:
     void statusChanged(const QString& text);
@@ -119,7 +123,7 @@ private:
     const bool m_trayAvailable;
     bool m_cycleRunning = false;
 
-    Engine m_engine;
+    Engine& m_engine;
     SettingsController m_settings;
 
     HeaderPanel* Panel3;

@@ -1,8 +1,10 @@
 #include "app/AppInfo.h"
 #include "app/ImageList.h"
 #include "app/TForm1.h"
-#include "cycle/TreeSearch.h"
+#include "cycle/DisplaySignals.h"
+#include "cycle/SharedWalk.h"
 #include "documents/ProgramLauncher.h"
+#include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SystemRandom.h"
@@ -48,8 +50,12 @@ int main(int argc, char* argv[])
     if (trayAvailable)
         taskbarOwner.winId();
 
-    TForm1 Form1({printers, dialogs, desktop, random, finder}, programs, QDir::currentPath(), trayAvailable,
-                 trayAvailable ? &taskbarOwner : nullptr);
+    Settings settings;
+    PrintLog log;
+    HeaderBarcodes header;
+    DisplaySignals display;
+    Engine engine({settings, log, header, display, printers, random, finder, programs, dialogs, desktop});
+    TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     Form1.FormCreate();
     // The program starts in the tray; where there is none, it must not start unreachable.

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-void FileFinder::findSorted(const QString& folder, const QStringList& masks, QStringList& found)
+SearchResult FileFinder::findSorted(const QString& folder, const QStringList& masks)
 {
-    found.clear();
-    for (const QString& mask : masks)
-        find(folder, mask, found);
-    sortPaths(found);
+    SearchResult result = find(folder, masks);
+    if (!result.failed())
+        sortPaths(result.found);
+    return result;
 }
 
 void sortPaths(QStringList& paths)

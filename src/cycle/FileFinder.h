@@ -4,6 +4,16 @@
 #include <QStringList>
 #include <stdexcept>
 
+// What one search gave: the paths found and, when it broke off, why.
+struct SearchResult
+{
+    QStringList found;
+    QString failure; // empty when the search went through
+
+    bool failed() const { return !failure.isEmpty(); }
+};
+
+// A search that broke off, as the cycle reports it once the stages it feeds have run.
 class SearchError : public std::runtime_error
 {
 public:
@@ -11,18 +21,19 @@ public:
 };
 
 // The cycle's file search: the folder and all its subfolders at any depth, files only, names
-// matched by a mask (see WildcardMask); a folder's own files before its subfolders'. Matches
-// are appended to the list, which is not emptied first. Throws SearchError when it fails.
+// matched by masks (see WildcardMask); a folder's own files before its subfolders'.
 class FileFinder
 {
 public:
     virtual ~FileFinder() = default;
 
-    virtual void find(const QString& folder, const QString& mask, QStringList& found) = 0;
+    // Every mask's matches, one mask after another, each in walk order. A search that breaks
+    // off gives what it found so far.
+    virtual SearchResult find(const QString& folder, const QStringList& masks) = 0;
 
-    // The list becomes every mask's matches, one mask after another, then sorted (sortPaths).
-    // A failed search leaves the matches found so far, unsorted, and throws.
-    virtual void findSorted(const QString& folder, const QStringList& masks, QStringList& found);
+    // The same, sorted (sortPaths); a search that breaks off gives what it found so far,
+    // unsorted.
+    virtual SearchResult findSorted(const QString& folder, const QStringList& masks);
 
     // The cycle tells the finder whenever it may have changed the tree (a rename, a deletion,
     // an external program run), so that a finder that keeps a listing walks again.

@@ -38,6 +38,12 @@ QString handledName(const QString& path, FileKind kind, quint32 number)
            QString::number(number) + QLatin1String(rule.extension);
 }
 
+QString drawHandledName(Random& random, const QString& path, FileKind kind)
+{
+    random.reseed();
+    return handledName(path, kind, random.drawNameNumber());
+}
+
 bool isHandledPath(const QString& path)
 {
     // From the end: a handled name has it in its last characters, and most paths are handled.

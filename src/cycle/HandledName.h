@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Random.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +20,9 @@ enum class FileKind
 // The name a handled file gets in its own folder: the path with its last characters replaced
 // by "processado", the number and the kind's lower-case extension.
 QString handledName(const QString& path, FileKind kind, quint32 number);
+
+// Reseeds from the clock and forms the file's new name with the number drawn.
+QString drawHandledName(Random& random, const QString& path, FileKind kind);
 
 // True when the path holds "processado" anywhere, letter case significant.
 bool isHandledPath(const QString& path);

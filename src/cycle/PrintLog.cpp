@@ -1,5 +1,7 @@
 #include "cycle/PrintLog.h"
 
+#include "cycle/LogTexts.h"
+
 int PrintLog::add(const QString& text)
 {
     const int row = count();
@@ -47,7 +49,7 @@ void PrintLog::clear()
 
 QString PrintLog::pathOf(const QString& entryText)
 {
-    return entryText.mid(28);
+    return entryText.mid(LogTexts::kPrefixLength);
 }
 
 int PrintLog::rowCount(const QModelIndex& parent) const

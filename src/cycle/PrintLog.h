@@ -24,8 +24,6 @@ public:
 
     // The path an entry names: its text from the 29th character on.
     static QString pathOf(const QString& entryText);
-    // Added to an error text when the program was ended for outliving its time bound.
-    static QString timedOutText() { return QStringLiteral(" (NÃO TERMINOU A TEMPO)"); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

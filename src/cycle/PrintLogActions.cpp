@@ -1,8 +1,10 @@
 #include "cycle/PrintLogActions.h"
 
+#include "cycle/LogTexts.h"
+
 #include <QFileInfo>
 
-PrintLogActions::PrintLogActions(PrintLog& log, const Settings& settings, const ProgramLauncher& programs,
+PrintLogActions::PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs,
                                  Dialogs& dialogs, Desktop& desktop)
     : m_log(log), m_settings(settings), m_programs(programs), m_dialogs(dialogs), m_desktop(desktop)
 {
@@ -16,19 +18,15 @@ void PrintLogActions::btnReimprimirClick()
         if (!m_log.isTicked(i))
             continue;
         anyTicked = true;
-        const QString error = QStringLiteral(" ERRO AO REIMPRIMIR");
         try {
             // What SumatraPDF makes of the path is not examined; only a failed start or a hang
             // is an error.
-            const ProgramResult printed = m_programs.ExecutarPrograma(
-                QStringLiteral("sumatra.exe"),
-                {QStringLiteral("-print-to"), m_settings.PRN, PrintLog::pathOf(m_log.text(i))});
-            if (printed.timedOut) {
-                m_log.appendText(i, error + PrintLog::timedOutText());
+            if (printPdf(m_programs, m_settings.PRN, PrintLog::pathOf(m_log.text(i))).timedOut) {
+                m_log.appendText(i, LogTexts::failure(LogTexts::kReprintError, true));
                 return;
             }
         } catch (const std::exception&) {
-            m_log.appendText(i, error);
+            m_log.appendText(i, LogTexts::kReprintError);
             return;
         }
     }

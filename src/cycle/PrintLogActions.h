@@ -2,15 +2,15 @@
 
 #include "app/settings/Settings.h"
 #include "cycle/PrintLog.h"
-#include "documents/ProgramLauncher.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Programs.h"
 
 // What the user does with the print log: reprint ticked entries, clear it, open an entry's file.
 class PrintLogActions
 {
 public:
-    PrintLogActions(PrintLog& log, const Settings& settings, const ProgramLauncher& programs,
+    PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs,
                     Dialogs& dialogs, Desktop& desktop);
 
     void btnReimprimirClick();
@@ -21,7 +21,7 @@ public:
 private:
     PrintLog& m_log;
     const Settings& m_settings;
-    const ProgramLauncher& m_programs;
+    const Programs& m_programs;
     Dialogs& m_dialogs;
     Desktop& m_desktop;
 };

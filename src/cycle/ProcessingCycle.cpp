@@ -16,78 +16,99 @@ bool isFolder(const QString& path)
 
 } // namespace
 
-ProcessingCycle::ProcessingCycle(Settings& settings, CycleWindow& window, FileFinder& finder,
+QStringList patternMasks(const Settings::Patterns& patterns, qint32 count)
+{
+    // Every part names PDFs, so that no other file reaches the PDF printers and every new name
+    // cuts an extension of its own.
+    QStringList masks;
+    for (qint32 i = 0; i < count; ++i)
+        for (const QString& part : patterns[i].split(QLatin1Char(';')))
+            masks.append(part + QStringLiteral(".pdf"));
+    return masks;
+}
+
+ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder,
                                  CycleStages stages)
-    : m_settings(settings), m_window(window), m_finder(finder), m_stages(stages)
+    : m_settings(settings), m_display(display), m_finder(finder), m_stages(stages)
 {
 }
 
-bool ProcessingCycle::checksPass()
+std::optional<CycleInputs> ProcessingCycle::checks(const CycleControls& controls)
 {
-    auto selected = [this](PrinterGroup group) -> std::optional<QString> {
-        const int index = m_window.selectedPrinterIndex(group);
-        const QStringList items = m_window.printerItems(group);
-        if (index < 0 || index >= items.size())
-            return std::nullopt;
-        return items.at(index);
+    CycleInputs inputs;
+    // The printer of a list, captured into its settings value as soon as its check passes.
+    auto capture = [&](PrinterGroup group, QString Settings::*captured) {
+        const int index = controls.selectedPrinterIndex(group);
+        const std::optional<QString> name = selectedItem(controls.printerItems(group), index);
+        if (name) {
+            m_settings.*captured = *name;
+            inputs.printers[static_cast<size_t>(group)] = {index, *name};
+        }
+        return name.has_value();
     };
     auto fail = [this](const QString& status) {
-        m_window.setStatus(status);
-        return false;
+        m_display.setStatus(status);
+        return std::nullopt;
     };
 
-    if (m_window.printerItems(PrinterGroup::Envios).isEmpty())
+    if (controls.printerItems(PrinterGroup::Envios).isEmpty())
         return fail(kNoPrinter);
-    const auto printer = selected(PrinterGroup::Envios);
-    if (!printer)
+    if (!capture(PrinterGroup::Envios, &Settings::PRN))
         return fail(kNoPrinter);
-    m_settings.PRN = *printer;
-    const auto printerFull = selected(PrinterGroup::Full);
-    if (!printerFull)
+    if (!capture(PrinterGroup::Full, &Settings::PRNFULL))
         return fail(QStringLiteral("É preciso selecionar uma impressora para imprimir etiquetas do full."));
-    m_settings.PRNFULL = *printerFull;
-    const auto printerA4 = selected(PrinterGroup::A4);
-    if (!printerA4)
-        return fail(
-            QStringLiteral("É preciso selecionar uma impressora para imprimir documentos em papel A4."));
-    m_settings.PRNA4 = *printerA4;
+    if (!capture(PrinterGroup::A4, &Settings::PRNA4))
+        return fail(QStringLiteral("É preciso selecionar uma impressora para imprimir documentos em papel A4."));
 
-    if (m_window.origemText().isEmpty())
+    inputs.origem = controls.origemText();
+    inputs.destino = controls.destinoText();
+    if (inputs.origem.isEmpty())
         return fail(QStringLiteral("Diretório de origem é inválido !"));
-    if (m_window.destinoText().isEmpty())
+    if (inputs.destino.isEmpty())
         return fail(QStringLiteral("Diretório de destino é inválido !"));
     if (!isFolder(m_settings.ORIGEM))
         return fail(QStringLiteral("Diretório de origem não foi localizado !"));
     if (!isFolder(m_settings.DESTINO))
         return fail(QStringLiteral("Diretório de destino não foi localizado !"));
-    return true;
+
+    inputs.ghost = controls.ghostText();
+    inputs.rule = controls.ruleText();
+    inputs.full = controls.fullChecked();
+    return inputs;
 }
 
-std::exception_ptr ProcessingCycle::search(const QStringList& masks, QStringList& list, bool sorted)
+std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& inputs) const
 {
-    list.clear();
-    try {
-        if (sorted) {
-            m_finder.findSorted(m_window.origemText(), masks, list);
-        } else {
-            for (const QString& mask : masks)
-                m_finder.find(m_window.origemText(), mask, list);
-        }
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
+    using P = SearchPairing;
+    using E = FailureEnds;
+    const bool cropping = inputs.ghost != QLatin1String("sem recortes");
+    const QStringList labelFiles = cropping ? QStringList{QStringLiteral("*_labels.pdf")} : QStringList{};
+    const QStringList a4 = patternMasks(m_settings.EXTENSOES, m_settings.EXTENSOES_COUNT);
+    const QStringList shipping = patternMasks(m_settings.EXTENSOES2, m_settings.EXTENSOES2_COUNT);
+    return {
+        {true,
+         {
+             {m_stages.labelPdf, true, labelFiles, false, P::Block, E::Block},
+             {m_stages.fullProduto, inputs.full, {QStringLiteral("*produto*.txt")}, true, P::Stage, E::Stage},
+             {m_stages.fullProducto, inputs.full, {QStringLiteral("*producto*.txt")}, true, P::Stage, E::Stage},
+             {m_stages.alm, true, {QStringLiteral("*.alm")}, true, P::None, E::Block},
+         }},
+        {true,
+         {
+             {m_stages.sgc, true, {QStringLiteral("*.sgc")}, true, P::None, E::Cycle},
+         }},
+        {m_settings.EXTENSOES_COUNT >= 1,
+         {
+             {m_stages.a4Documents, true, a4, true, P::Block, E::Block},
+             {m_stages.coupons, true, {QStringLiteral("*.cup")}, true, P::None, E::Block},
+             {m_stages.shippingDocuments, m_settings.EXTENSOES2_COUNT >= 1, shipping, true, P::Stage, E::Stage},
+         }},
+    };
 }
 
-void ProcessingCycle::searchOrThrow(const QString& mask, QStringList& list)
+Stage::End ProcessingCycle::runStage(Stage& stage, const QStringList& paths, const CycleInputs& inputs)
 {
-    if (const std::exception_ptr failure = search({mask}, list, true))
-        std::rethrow_exception(failure);
-}
-
-Stage::End ProcessingCycle::runStage(Stage& stage, const QStringList& paths)
-{
-    const Stage::End end = stage.run(paths);
+    const Stage::End end = stage.run(paths, inputs);
     // A stage touches the tree (renames, deletes, runs programs) only for paths it does not
     // skip, so a list of handled names alone leaves the shared walk valid.
     if (std::any_of(paths.begin(), paths.end(), [](const QString& path) { return !isHandledPath(path); }))
@@ -95,89 +116,48 @@ Stage::End ProcessingCycle::runStage(Stage& stage, const QStringList& paths)
     return end;
 }
 
-void ProcessingCycle::TimerTimer()
+bool ProcessingCycle::runBlock(const Block& block, const CycleInputs& inputs)
 {
-    if (!checksPass())
+    std::optional<QString> pending; // a failed search that ends the cycle once the block is over
+    auto report = [&pending](const QString& failure) {
+        throw SearchError((pending ? *pending : failure).toStdString());
+    };
+    for (const Step& step : block.steps) {
+        if (!step.runs)
+            continue;
+        SearchResult search;
+        if (!step.masks.isEmpty())
+            search = step.sorted ? m_finder.findSorted(inputs.origem, step.masks)
+                                 : m_finder.find(inputs.origem, step.masks);
+        // A failed search still lets the stage it feeds run on what was found.
+        if (search.failed() && step.pairing == SearchPairing::None)
+            report(search.failure);
+        const Stage::End end = runStage(step.stage, search.found, inputs);
+        if (search.failed()) {
+            if (step.pairing == SearchPairing::Stage)
+                report(search.failure);
+            if (!pending)
+                pending = search.failure;
+        }
+        if (end == Stage::End::Failed && step.failureEnds != FailureEnds::Stage) {
+            if (pending)
+                report(*pending);
+            return step.failureEnds == FailureEnds::Block;
+        }
+    }
+    if (pending)
+        report(*pending);
+    return true;
+}
+
+void ProcessingCycle::TimerTimer(const CycleControls& controls)
+{
+    const std::optional<CycleInputs> inputs = checks(controls);
+    if (!inputs)
         return;
     // Each cycle sees the tree anew; the listing of the last one is stale, whichever way it ended.
     m_finder.treeMayHaveChanged();
-
-    firstBlock();
-
-    QStringList txt;
-    searchOrThrow(QStringLiteral("*.sgc"), txt);
-    if (runStage(m_stages.sgc, txt) == Stage::End::Failed)
-        return; // an SGC error ends the whole cycle
-
-    if (m_settings.EXTENSOES_COUNT >= 1)
-        documentBlock();
-}
-
-void ProcessingCycle::firstBlock()
-{
-    // A failed search still lets the stages it feeds run on what was found; then it ends the cycle.
-    QStringList pdf;
-    std::exception_ptr labelSearchFailure;
-    if (m_window.ghostText() != QLatin1String("sem recortes"))
-        labelSearchFailure = search({QStringLiteral("*_labels.pdf")}, pdf, false);
-
-    const bool labelStageFailed = runStage(m_stages.labelPdf, pdf) == Stage::End::Failed;
-    if (!labelStageFailed) {
-        QStringList txt;
-        const std::pair<QString, Stage*> fullKinds[] = {
-            {QStringLiteral("*produto*.txt"), &m_stages.fullProduto},
-            {QStringLiteral("*producto*.txt"), &m_stages.fullProducto},
-        };
-        for (const auto& [mask, stage] : fullKinds) {
-            if (!m_window.fullChecked())
-                continue;
-            const std::exception_ptr failure = search({mask}, txt, true);
-            runStage(*stage, txt);
-            if (failure)
-                std::rethrow_exception(failure);
-        }
-        searchOrThrow(QStringLiteral("*.alm"), txt);
-        runStage(m_stages.alm, txt);
-    }
-    if (labelSearchFailure)
-        std::rethrow_exception(labelSearchFailure);
-}
-
-void ProcessingCycle::documentBlock()
-{
-    // Every ";"-separated part of a pattern names PDFs, so that no other file reaches the
-    // PDF printers and every new name cuts an extension of its own.
-    auto masksOf = [](const Settings::Patterns& patterns, qint32 count) {
-        QStringList masks;
-        for (qint32 i = 0; i < count; ++i)
-            for (const QString& part : patterns[i].split(QLatin1Char(';')))
-                masks.append(part + QStringLiteral(".pdf"));
-        return masks;
-    };
-
-    QStringList pdf2;
-    const std::exception_ptr a4SearchFailure =
-        search(masksOf(m_settings.EXTENSOES, m_settings.EXTENSOES_COUNT), pdf2, true);
-    auto blockEnds = [&a4SearchFailure] {
-        if (a4SearchFailure)
-            std::rethrow_exception(a4SearchFailure);
-    };
-
-    if (runStage(m_stages.a4Documents, pdf2) == Stage::End::Failed)
-        return blockEnds();
-
-    QStringList txt;
-    searchOrThrow(QStringLiteral("*.cup"), txt);
-    if (runStage(m_stages.coupons, txt) == Stage::End::Failed)
-        return blockEnds();
-
-    std::exception_ptr shippingSearchFailure;
-    if (m_settings.EXTENSOES2_COUNT >= 1) {
-        shippingSearchFailure =
-            search(masksOf(m_settings.EXTENSOES2, m_settings.EXTENSOES2_COUNT), pdf2, true);
-        runStage(m_stages.shippingDocuments, pdf2);
-    }
-    blockEnds();
-    if (shippingSearchFailure)
-        std::rethrow_exception(shippingSearchFailure);
+    for (const Block& block : blocks(*inputs))
+        if (block.runs && !runBlock(block, *inputs))
+            return; // an SGC error ends the whole cycle
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/settings/Settings.h"
-#include "cycle/CycleWindow.h"
+#include "cycle/CycleControls.h"
+#include "cycle/CycleDisplay.h"
+#include "cycle/CycleInputs.h"
 #include "cycle/FileFinder.h"
 #include "cycle/Stage.h"
 
 #include <QStringList>
+#include <optional>
 
 struct CycleStages
 {
@@ -19,27 +22,59 @@ struct CycleStages
     Stage& shippingDocuments;
 };
 
-// One run of the timer: the checks, the capture of the printer names, the searches, and the
-// stages in their fixed order with the reach of their errors. Errors outside the stages'
-// own guards leave TimerTimer as exceptions, for the application's error box.
+// The masks of a pattern list: every ";"-separated part of each pattern, with ".pdf" added.
+QStringList patternMasks(const Settings::Patterns& patterns, qint32 count);
+
+// One run of the timer: the checks, the capture of the printer names, then the stages in their
+// fixed order, each after its search, with the reach of their errors. A search that broke off
+// ends the cycle with a SearchError, for the application's error box, once the stages it feeds
+// have run.
 class ProcessingCycle
 {
 public:
-    ProcessingCycle(Settings& settings, CycleWindow& window, FileFinder& finder, CycleStages stages);
+    ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, CycleStages stages);
 
-    void TimerTimer();
+    void TimerTimer(const CycleControls& controls);
 
 private:
-    bool checksPass();
-    Stage::End runStage(Stage& stage, const QStringList& paths);
-    void firstBlock();
-    void documentBlock();
-    // Searches each mask into the list; a failure is kept for the caller to raise later.
-    std::exception_ptr search(const QStringList& masks, QStringList& list, bool sorted);
-    void searchOrThrow(const QString& mask, QStringList& list);
+    // Where a failed search is reported: at once, after the stage it feeds, or after the block.
+    enum class SearchPairing
+    {
+        None,
+        Stage,
+        Block,
+    };
+    // What a stage's failure ends besides the stage.
+    enum class FailureEnds
+    {
+        Stage,
+        Block,
+        Cycle,
+    };
+    struct Step
+    {
+        Stage& stage;
+        bool runs;
+        QStringList masks; // nothing to search when empty
+        bool sorted;
+        SearchPairing pairing;
+        FailureEnds failureEnds;
+    };
+    struct Block
+    {
+        bool runs;
+        std::vector<Step> steps;
+    };
+
+    // The checks in their order; the inputs when all pass, nothing after the first failure.
+    std::optional<CycleInputs> checks(const CycleControls& controls);
+    std::vector<Block> blocks(const CycleInputs& inputs) const;
+    // Runs the block's steps; false when a stage failure ends the whole cycle.
+    bool runBlock(const Block& block, const CycleInputs& inputs);
+    Stage::End runStage(Stage& stage, const QStringList& paths, const CycleInputs& inputs);
 
     Settings& m_settings;
-    CycleWindow& m_window;
+    CycleDisplay& m_display;
     FileFinder& m_finder;
     CycleStages m_stages;
 };

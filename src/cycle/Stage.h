@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/CycleInputs.h"
+
 #include <QStringList>
 
 // One stage of the processing cycle. Errors while a file is handled are caught inside the
@@ -14,5 +16,5 @@ public:
     };
 
     virtual ~Stage() = default;
-    virtual End run(const QStringList& paths) = 0;
+    virtual End run(const QStringList& paths, const CycleInputs& inputs) = 0;
 };

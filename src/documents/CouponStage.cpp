@@ -1,39 +1,40 @@
 #include "documents/CouponStage.h"
 
-#include "cycle/FileConventions.h"
-#include "documents/DocumentEntries.h"
+#include "cycle/HandledName.h"
+#include "cycle/LogTexts.h"
 
 #include <QFile>
 #include <optional>
 
-CouponStage::CouponStage(CycleServices& services) : m_services(services) {}
-
-Stage::End CouponStage::run(const QStringList& paths)
+CouponStage::CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display)
+    : m_log(log), m_random(random), m_programs(programs), m_display(display)
 {
-    PrintLog& log = m_services.log;
+}
+
+Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
+{
+    const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     for (const QString& path : paths) {
         if (isHandledPath(path))
             continue;
-        const int item = log.add(path);
-        const QString newName = drawHandledName(m_services.random, path, FileKind::Coupon);
+        const int item = m_log.add(path);
+        const QString newName = drawHandledName(m_random, path, FileKind::Coupon);
         std::optional<ProgramResult> spool;
         try {
             QFile::rename(path, newName);
-            spool = m_services.programs.ExecutarPrograma(QStringLiteral("spool.exe"),
-                                                         {newName, m_services.settings.PRN});
+            spool = m_programs.ExecutarPrograma(QStringLiteral("spool.exe"), {newName, printer});
         } catch (...) {
             // not started: reported below like a refusal
         }
         // A spooler that reports failure, or hung, may not have taken the coupon: it is kept.
         if (!spool || !spool->succeeded()) {
-            const QString error = QStringLiteral(" ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO");
-            log.appendText(item, spool && spool->timedOut ? error + PrintLog::timedOutText() : error);
+            m_log.appendText(item, LogTexts::failure(LogTexts::kCouponError, spool && spool->timedOut));
             return End::Failed;
         }
         QFile::remove(newName);
-        m_services.window.minimizeAndHide();
-        log.setText(item, DocumentEntries::kProcessed + newName);
-        log.add(DocumentEntries::kCoupon + path);
+        m_display.minimizeAndHide();
+        m_log.setText(item, LogTexts::kProcessed + newName);
+        m_log.add(LogTexts::kCoupon + path);
     }
     return End::Completed;
 }

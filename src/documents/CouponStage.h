@@ -1,17 +1,23 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
+#include "cycle/CycleDisplay.h"
+#include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
+#include "platform/Programs.h"
+#include "platform/Random.h"
 
 // Hands each coupon file ("*.cup"), under its new name, with the shipping printer's name to
 // the outside spooler "spool.exe", and deletes it once the spooler has taken it.
 class CouponStage : public Stage
 {
 public:
-    explicit CouponStage(CycleServices& services);
+    CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display);
 
-    End run(const QStringList& paths) override;
+    End run(const QStringList& paths, const CycleInputs& inputs) override;
 
 private:
-    CycleServices& m_services;
+    PrintLog& m_log;
+    Random& m_random;
+    const Programs& m_programs;
+    CycleDisplay& m_display;
 };

@@ -1,7 +1,7 @@
 #include "documents/LabelPdfStage.h"
 
 #include "cycle/HandledName.h"
-#include "documents/DocumentEntries.h"
+#include "cycle/LogTexts.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -20,11 +20,10 @@ struct Half
     QString printError;
 };
 
-const Half kLabel{QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"),
-                  QStringLiteral(" ERRO AO PROCESSAR ETIQUETA"),
-                  QStringLiteral(" ERRO AO IMPRIMIR ETIQUETA")};
-const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"),
-                  QStringLiteral(" ERRO AO PROCESSAR DANFE"), QStringLiteral(" ERRO AO IMPRIMIR DANFE")};
+const Half kLabel{QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"), LogTexts::kLabelProcessError,
+                  LogTexts::kLabelPrintError};
+const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"), LogTexts::kDanfeProcessError,
+                  LogTexts::kDanfePrintError};
 
 // A pass only counts when Ghostscript says so and its output is there.
 bool wrote(const ProgramResult& result, const QString& output)
@@ -32,14 +31,12 @@ bool wrote(const ProgramResult& result, const QString& output)
     return result.succeeded() && QFileInfo(output).isFile();
 }
 
-QString failureText(const QString& errorText, const ProgramResult& result)
-{
-    return result.timedOut ? errorText + PrintLog::timedOutText() : errorText;
-}
-
 } // namespace
 
-LabelPdfStage::LabelPdfStage(CycleServices& services) : m_services(services) {}
+LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, const Programs& programs)
+    : m_log(log), m_random(random), m_programs(programs)
+{
+}
 
 LabelPdfStage::PrintRule LabelPdfStage::printRule(const QString& ruleText)
 {
@@ -57,16 +54,16 @@ QString LabelPdfStage::tempBaseName(quint64 number)
     return QStringLiteral("%1").arg(number, 16, 16, QLatin1Char('0')).toUpper();
 }
 
-Stage::End LabelPdfStage::run(const QStringList& paths)
+Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     for (const QString& path : paths) {
         if (isHandledPath(path))
             continue;
         if (!QFileInfo::exists(path)) {
-            m_services.log.add(DocumentEntries::vanished(path));
+            m_log.add(LogTexts::vanished(path));
             continue;
         }
-        if (handle(path) == Outcome::Failed)
+        if (handle(path, inputs) == Outcome::Failed)
             return End::Failed;
     }
     return End::Completed;
@@ -75,7 +72,7 @@ Stage::End LabelPdfStage::run(const QStringList& paths)
 std::optional<ProgramResult> LabelPdfStage::tryRun(const QString& program, const QStringList& items) const
 {
     try {
-        return m_services.programs.ExecutarPrograma(program, items);
+        return m_programs.ExecutarPrograma(program, items);
     } catch (...) {
         return std::nullopt;
     }
@@ -84,34 +81,33 @@ std::optional<ProgramResult> LabelPdfStage::tryRun(const QString& program, const
 LabelPdfStage::Outcome LabelPdfStage::markFaulty(int item, const QString& newName, const QString& errorText,
                                                  const QString& tempFile)
 {
-    m_services.log.setText(item, DocumentEntries::kFaulty + newName + errorText);
+    m_log.setText(item, LogTexts::kFaulty + newName + errorText);
     QFile::remove(tempFile);
     return Outcome::Faulty;
 }
 
-LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
+LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInputs& inputs)
 {
-    PrintLog& log = m_services.log;
-    const QString ghost = m_services.window.ghostText();
-    const int item = log.add(path);
+    const QString& ghost = inputs.ghost;
+    const int item = m_log.add(path);
 
-    m_services.random.reseed();
-    const QString tmp = pathIn(m_services.settings.DESTINO, tempBaseName(m_services.random.drawTempNumber()));
+    m_random.reseed();
+    const QString tmp = pathIn(inputs.destino, tempBaseName(m_random.drawTempNumber()));
     const QString postScript = tmp + QStringLiteral(".gs");
-    const QString newName = handledName(path, FileKind::LabelPdf, m_services.random.drawNameNumber());
+    const QString newName = handledName(path, FileKind::LabelPdf, m_random.drawNameNumber());
     const QString stem = path.left(path.size() - kLabelsSuffixLength);
 
     const auto toPostScript =
         tryRun(ghost, {QStringLiteral("-o"), postScript, QStringLiteral("-sDEVICE=ps2write"),
                        QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-f"), path});
     if (!toPostScript) {
-        log.appendText(item, QStringLiteral(" ERRO AO PROCESSAR"));
+        m_log.appendText(item, LogTexts::kProcessError);
         return Outcome::Failed;
     }
     // Renamed even when Ghostscript could not read it, so a broken PDF is not tried every cycle.
     QFile::rename(path, newName);
     if (!wrote(*toPostScript, postScript))
-        return markFaulty(item, newName, failureText(QStringLiteral(" ERRO AO PROCESSAR"), *toPostScript),
+        return markFaulty(item, newName, LogTexts::failure(LogTexts::kProcessError, toPostScript->timedOut),
                           postScript);
 
     for (const Half* half : {&kLabel, &kDanfe}) {
@@ -125,30 +121,34 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path)
                            QStringLiteral("[/CropBox [%1]").arg(half->cropBox), QStringLiteral("-c"),
                            QStringLiteral(" /PAGES pdfmark"), QStringLiteral("-f"), postScript});
         if (!crop) {
-            log.appendText(item, half->processError);
+            m_log.appendText(item, half->processError);
             return Outcome::Failed;
         }
         if (!wrote(*crop, output))
-            return markFaulty(item, newName, failureText(half->processError, *crop), postScript);
+            return markFaulty(item, newName, LogTexts::failure(half->processError, crop->timedOut), postScript);
     }
     QFile::remove(postScript);
 
     const QString labelName = stem + kLabel.fileSuffix;
     const QString danfeName = stem + kDanfe.fileSuffix;
-    log.setText(item, DocumentEntries::kProcessed + newName);
-    log.add(DocumentEntries::kLabelHalf + labelName);
-    log.add(DocumentEntries::kDanfeHalf + danfeName);
+    m_log.setText(item, LogTexts::kProcessed + newName);
+    m_log.add(LogTexts::kLabelHalf + labelName);
+    m_log.add(LogTexts::kDanfeHalf + danfeName);
 
-    const PrintRule rule = printRule(m_services.window.ruleText());
+    const PrintRule rule = printRule(inputs.rule);
+    const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const std::pair<bool, const Half*> prints[] = {{rule.IMP_ETIQUETA, &kLabel}, {rule.IMP_DANFE, &kDanfe}};
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
         // What SumatraPDF reports is not read; only a failed start or a hang is an error.
-        const auto print = tryRun(QStringLiteral("sumatra.exe"),
-                                  {QStringLiteral("-print-to"), m_services.settings.PRN, stem + half->fileSuffix});
+        std::optional<ProgramResult> print;
+        try {
+            print = printPdf(m_programs, printer, stem + half->fileSuffix);
+        } catch (...) {
+        }
         if (!print || print->timedOut) {
-            log.appendText(item, print ? half->printError + PrintLog::timedOutText() : half->printError);
+            m_log.appendText(item, LogTexts::failure(half->printError, print && print->timedOut));
             return Outcome::Failed;
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
+#include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
+#include "platform/Programs.h"
+#include "platform/Random.h"
 
 #include <QString>
 #include <optional>
@@ -13,9 +15,9 @@
 class LabelPdfStage : public Stage
 {
 public:
-    explicit LabelPdfStage(CycleServices& services);
+    LabelPdfStage(PrintLog& log, Random& random, const Programs& programs);
 
-    End run(const QStringList& paths) override;
+    End run(const QStringList& paths, const CycleInputs& inputs) override;
 
     // Which halves the print rule (the text of cbImprimir) sends to the printer.
     struct PrintRule
@@ -38,10 +40,12 @@ private:
         Failed,
     };
 
-    Outcome handle(const QString& path);
-    // Runs the program; no value when it could not be started or was ended by us.
+    Outcome handle(const QString& path, const CycleInputs& inputs);
+    // Runs the program; no value when it could not be started.
     std::optional<ProgramResult> tryRun(const QString& program, const QStringList& items) const;
     Outcome markFaulty(int item, const QString& newName, const QString& errorText, const QString& tempFile);
 
-    CycleServices& m_services;
+    PrintLog& m_log;
+    Random& m_random;
+    const Programs& m_programs;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
 #include "cycle/HandledName.h"
+#include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
+#include "platform/Programs.h"
+#include "platform/Random.h"
 
 #include <QString>
 
@@ -14,8 +16,8 @@ public:
     struct Route
     {
         FileKind kind;
-        // The captured printer name the documents go to.
-        QString Settings::*printer;
+        // The printer list whose captured printer the documents go to.
+        PrinterGroup printer;
         QString detailPrefix;
         QString errorText;
         // The shipping printer gets the file under its new name; the A4 printer under the
@@ -25,11 +27,13 @@ public:
     static Route a4Route();
     static Route shippingRoute();
 
-    PatternDocumentStage(CycleServices& services, Route route);
+    PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs, Route route);
 
-    End run(const QStringList& paths) override;
+    End run(const QStringList& paths, const CycleInputs& inputs) override;
 
 private:
-    CycleServices& m_services;
+    PrintLog& m_log;
+    Random& m_random;
+    const Programs& m_programs;
     Route m_route;
 };

@@ -1,5 +1,7 @@
 #include "labels/FullLabelStage.h"
 
+#include "cycle/LogTexts.h"
+
 namespace {
 
 constexpr int kTerminator = 3; // "^FS" closes every field
@@ -72,11 +74,11 @@ const FullLabelStage::LineTable& FullLabelStage::lineTable(Kind kind)
     return kind == Kind::Produto ? kProduto : kProducto;
 }
 
-FullLabelStage::FullLabelStage(CycleServices& services, Header& header, Kind kind)
-    : LabelStage(services, header,
-                 {FileKind::Full, PrinterGroup::Full, lineTable(kind).printLine, 2,
-                  QStringLiteral("--- Etiquetas Full -------> "),
-                  QStringLiteral(" ERRO AO IMPRIMIR ETIQUETAS DO FULL")}),
+FullLabelStage::FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+                               HeaderBarcodes& header, Kind kind)
+    : LabelStage(log, random, printers, display, header,
+                 {FileKind::Full, PrinterGroup::Full, lineTable(kind).printLine, 2, LogTexts::kFullLabels,
+                  LogTexts::kFullError}),
       m_table(lineTable(kind))
 {
 }

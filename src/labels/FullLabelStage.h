@@ -37,7 +37,8 @@ public:
 
     static const LineTable& lineTable(Kind kind);
 
-    FullLabelStage(CycleServices& services, Header& header, Kind kind);
+    FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
+                   Kind kind);
 
 protected:
     void readLine(LabelValues& values, bool moreLines) override;

@@ -1,5 +1,7 @@
 #include "labels/LabelFile.h"
 
+#include "platform/TextLines.h"
+
 #include <QFile>
 
 namespace {
@@ -36,15 +38,8 @@ bool LabelFile::readLine(QByteArray& line)
 {
     if (atEnd())
         return false;
-    qsizetype end = m_position;
-    while (end < m_bytes.size() && m_bytes.at(end) != '\r' && m_bytes.at(end) != '\n')
-        ++end;
-    line = m_bytes.mid(m_position, end - m_position);
-    m_position = end;
-    if (m_position < m_bytes.size()) {
-        const bool crlf = m_bytes.at(m_position) == '\r' && m_position + 1 < m_bytes.size() &&
-                          m_bytes.at(m_position + 1) == '\n';
-        m_position += crlf ? 2 : 1;
-    }
+    const LineSpan span = lineAt(m_bytes, m_position);
+    line = m_bytes.mid(m_position, span.end - m_position);
+    m_position = span.next;
     return true;
 }

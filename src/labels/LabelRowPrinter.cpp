@@ -2,22 +2,12 @@
 
 #include <exception>
 
-void LabelRowPrinter::selectPrinter(PrinterGroup group)
-{
-    const int index = m_window.selectedPrinterIndex(group);
-    m_printers.setCurrentIndex(index);
-    const QStringList items = m_window.printerItems(group);
-    if (index < 0 || index >= items.size())
-        throw PrinterError(QStringLiteral("Nenhuma impressora selecionada na lista.").toStdString());
-    m_printers.setCurrentByName(items.at(index));
-}
-
-void LabelRowPrinter::printRow(PrinterGroup group, LabelValues& values,
-                               const std::function<void(LabelPage&)>& draw)
+void LabelRowPrinter::printRow(const CycleInputs::Printer& printer, const std::function<void(LabelPage&)>& draw)
 {
     std::exception_ptr failure;
     try {
-        selectPrinter(group);
+        m_printers.setCurrentIndex(printer.index);
+        m_printers.setCurrentByName(printer.name);
         LabelPage page(m_printers.beginDocument());
         draw(page);
     } catch (...) {
@@ -30,7 +20,6 @@ void LabelRowPrinter::printRow(PrinterGroup group, LabelValues& values,
         if (!failure)
             failure = std::current_exception();
     }
-    values.LINHAS = 0;
     if (failure)
         std::rethrow_exception(failure);
 }

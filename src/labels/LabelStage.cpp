@@ -1,31 +1,34 @@
 #include "labels/LabelStage.h"
 
-#include "cycle/FileConventions.h"
+#include "cycle/LogTexts.h"
 #include "labels/LabelFile.h"
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcLabels, "taluvo.labels", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
-LabelStage::LabelStage(CycleServices& services, Header& header, LabelStageTraits traits)
-    : m_services(services), m_header(header), m_traits(std::move(traits)),
-      m_rowPrinter(services.printers, services.window)
+LabelStage::LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+                       HeaderBarcodes& header, LabelStageTraits traits)
+    : m_header(header), m_log(log), m_random(random), m_display(display), m_traits(std::move(traits)),
+      m_rowPrinter(printers)
 {
 }
 
-Stage::End LabelStage::run(const QStringList& paths)
+Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
+    const CycleInputs::Printer& printer = inputs.printer(m_traits.printerGroup);
     const qsizetype count = paths.size();
     for (qsizetype I = 0; I < count; ++I) {
         const QString& path = paths.at(I);
         if (isHandledPath(path))
             continue;
-        const int ITEM = m_services.log.add(path);
-        const QString NEW_NAME = drawHandledName(m_services.random, path, m_traits.fileKind);
+        const int ITEM = m_log.add(path);
+        const QString NEW_NAME = drawHandledName(m_random, path, m_traits.fileKind);
         try {
-            handleFile(path, NEW_NAME, ITEM);
+            handleFile(path, NEW_NAME, ITEM, printer);
         } catch (const std::exception& error) {
             qCWarning(lcLabels) << path << error.what();
             return failed(ITEM);
@@ -38,13 +41,14 @@ Stage::End LabelStage::run(const QStringList& paths)
 
 Stage::End LabelStage::failed(int item)
 {
-    m_services.log.appendText(item, m_traits.errorSuffix);
+    m_log.appendText(item, m_traits.errorSuffix);
     // Later labels, Full ones included, print where they print after a fresh start.
     m_header.putBackInPlace();
     return End::Failed;
 }
 
-void LabelStage::handleFile(const QString& path, const QString& newName, int item)
+void LabelStage::handleFile(const QString& path, const QString& newName, int item,
+                            const CycleInputs::Printer& printer)
 {
     startFile();
     QFile::rename(path, newName); // a refusal shows when the file is opened under the new name
@@ -57,22 +61,24 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
         if (m_values.failed())
             continue;
         prepareWindow();
-        m_services.window.bringUp();
+        m_display.bringUp();
         if (m_values.LINHAS == m_traits.printLine)
-            printRow();
+            printRow(printer);
     }
 
     finishFile();
-    m_services.window.minimizeAndHide();
+    m_display.minimizeAndHide();
     recordResult(path, newName, item);
 }
 
-void LabelStage::printRow()
+void LabelStage::printRow(const CycleInputs::Printer& printer)
 {
     m_values.LB_POS = 1;
     m_values.TOTAL += m_traits.labelsPerRow;
     cutFields(m_values);
-    m_rowPrinter.printRow(m_traits.printerGroup, m_values, [this](LabelPage& page) {
+    // The next line read is line 1 of the next row block, whether or not the row printed.
+    const auto nextBlock = qScopeGuard([this] { m_values.LINHAS = 0; });
+    m_rowPrinter.printRow(printer, [this](LabelPage& page) {
         drawLabel(page, m_values, 1);
         if (m_values.LB_CODE[1].isEmpty())
             return;
@@ -84,12 +90,10 @@ void LabelStage::printRow()
 
 void LabelStage::recordResult(const QString& path, const QString& newName, int item)
 {
-    PrintLog& log = m_services.log;
     if (m_values.failed()) {
-        log.setText(item, QStringLiteral("Arquivo com erro ---------> ") + newName);
+        m_log.setText(item, LogTexts::kFaulty + newName);
         return;
     }
-    log.setText(item, QStringLiteral("Arquivo processado -------> ") + newName);
-    log.add(m_traits.logPrefix + path + QStringLiteral(" - Etiquetas impressas: ") +
-            QString::number(m_values.TOTAL));
+    m_log.setText(item, LogTexts::kProcessed + newName);
+    m_log.add(m_traits.logPrefix + path + LogTexts::kLabelsPrinted + QString::number(m_values.TOTAL));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
+#include "cycle/CycleDisplay.h"
 #include "cycle/HandledName.h"
+#include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 #include "labels/LabelPage.h"
 #include "labels/LabelRowPrinter.h"
 #include "labels/LabelValues.h"
+#include "platform/Random.h"
 
 #include <QString>
 
@@ -28,12 +30,13 @@ struct LabelStageTraits
 class LabelStage : public Stage
 {
 public:
-    End run(const QStringList& paths) override;
+    End run(const QStringList& paths, const CycleInputs& inputs) override;
 
     const LabelValues& values() const { return m_values; }
 
 protected:
-    LabelStage(CycleServices& services, Header& header, LabelStageTraits traits);
+    LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
+               LabelStageTraits traits);
 
     // The stage's rules for the line just read into LINHA, numbered LINHAS: its checks, its
     // field lines, moving LB_POS on, and the short-row jump when moreLines is false.
@@ -53,16 +56,18 @@ protected:
 
     const LabelStageTraits& traits() const { return m_traits; }
 
-    CycleServices& m_services;
-    Header& m_header;
+    HeaderBarcodes& m_header;
     LabelValues m_values;
 
 private:
-    void handleFile(const QString& path, const QString& newName, int item);
+    void handleFile(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
     End failed(int item);
-    void printRow();
+    void printRow(const CycleInputs::Printer& printer);
     void recordResult(const QString& path, const QString& newName, int item);
 
+    PrintLog& m_log;
+    Random& m_random;
+    CycleDisplay& m_display;
     LabelStageTraits m_traits;
     LabelRowPrinter m_rowPrinter;
 };

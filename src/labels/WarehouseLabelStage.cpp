@@ -1,12 +1,14 @@
 #include "labels/WarehouseLabelStage.h"
 
+#include "cycle/LogTexts.h"
+
 namespace {
 
 constexpr qint32 kRecordLines = 5;
 constexpr qint32 kPrintLine = 15;
 constexpr int kNameLineStep = 20;
 
-void noMove(Header&) {}
+void noMove(HeaderBarcodes&) {}
 
 void clearLabel(LabelValues& v, int label)
 {
@@ -23,23 +25,23 @@ const WarehouseLabelStage::Config& WarehouseLabelStage::alm()
     static const Config config{
         FileKind::Alm,
         QByteArrayLiteral("ALM"),
-        &Header::bcALM,
+        &HeaderBarcodes::bcALM,
         true,
         {-2, 284, 560},
         {18, 302, 578},
         {{28, 60}, 8, 6, {28, 132}, {28, 92}, 2, false},
         noMove,
         // The picture is copied from the component's own corner, so it must stand at 0, 0.
-        [](Header& h) {
+        [](HeaderBarcodes& h) {
             h.bc.setPosition(h.bcALM.position());
             h.bcALM.setPosition({0, 0});
         },
-        [](Header& h) {
+        [](HeaderBarcodes& h) {
             h.bcALM.setPosition({504, 8});
             h.bc.setPosition({24, 8});
         },
-        QStringLiteral("--- Etiquetas ALMOXARIFADO> "),
-        QStringLiteral(" ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"),
+        LogTexts::kAlmLabels,
+        LogTexts::kAlmError,
     };
     return config;
 }
@@ -49,28 +51,28 @@ const WarehouseLabelStage::Config& WarehouseLabelStage::sgc()
     static const Config config{
         FileKind::Sgc,
         QByteArrayLiteral("SGC"),
-        &Header::qr,
+        &HeaderBarcodes::qr,
         false,
         {10, 295, 570},
         {40, 325, 600},
         {{130, 10}, 11, 11, {130, 60}, {28, 102}, 3, true},
-        [](Header& h) {
+        [](HeaderBarcodes& h) {
             h.qr.setPosition({5, h.qr.top()});
         },
         noMove,
-        [](Header& h) {
+        [](HeaderBarcodes& h) {
             h.qr.setPosition({408, h.qr.top()});
         },
-        QStringLiteral("--- Etiquetas SGC --------> "),
-        QStringLiteral(" ERRO AO IMPRIMIR ETIQUETAS DO SGC"),
+        LogTexts::kSgcLabels,
+        LogTexts::kSgcError,
     };
     return config;
 }
 
-WarehouseLabelStage::WarehouseLabelStage(CycleServices& services, Header& header, const Config& config)
-    : LabelStage(
-          services, header,
-          {config.fileKind, PrinterGroup::Envios, kPrintLine, 3, config.logPrefix, config.errorSuffix}),
+WarehouseLabelStage::WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+                                         HeaderBarcodes& header, const Config& config)
+    : LabelStage(log, random, printers, display, header,
+                 {config.fileKind, PrinterGroup::Envios, kPrintLine, 3, config.logPrefix, config.errorSuffix}),
       m_config(config)
 {
 }

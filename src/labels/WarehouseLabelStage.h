@@ -24,13 +24,13 @@ public:
         bool lastNameLineTakesRest; // the last line is not cut at 25 bytes
     };
 
-    using HeaderStep = void (*)(Header&);
+    using HeaderStep = void (*)(HeaderBarcodes&);
 
     struct Config
     {
         FileKind fileKind;
         QByteArray marker;
-        BarcodeComponent Header::*symbol;
+        BarcodeComponent HeaderBarcodes::*symbol;
         bool scaleBySku; // Code 128 module width 1 for long SKUs, else 2
         std::array<qint32, 3> margins;
         std::array<int, 3> symbolX; // on the page, per label; the picture's top edge is the page's
@@ -49,7 +49,8 @@ public:
     static const Config& alm();
     static const Config& sgc();
 
-    WarehouseLabelStage(CycleServices& services, Header& header, const Config& config);
+    WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+                        HeaderBarcodes& header, const Config& config);
 
 protected:
     void readLine(LabelValues& values, bool moreLines) override;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "cycle/DisplaySignals.h"
 #include "cycle/TreeSearch.h"
+#include "documents/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
@@ -26,15 +28,21 @@ struct FormFixture
     FileFinder* finder = &treeSearch;
     TempTree folder;
     ProgramLauncher programs{{}};
+    Settings settings;
+    PrintLog log;
+    HeaderBarcodes header;
+    DisplaySignals display;
     bool trayAvailable = true;
+    std::unique_ptr<Engine> engine;
     std::unique_ptr<TForm1> form;
     QStringList statuses;
 
     // Builds the window; start() also runs its creation handler, as the program does.
     TForm1& build()
     {
-        form = std::make_unique<TForm1>(Engine::Platform{printers, dialogs, desktop, random, *finder},
-                                        programs, folder.path(), trayAvailable);
+        engine = std::make_unique<Engine>(
+            Engine::Parts{settings, log, header, display, printers, random, *finder, programs, dialogs, desktop});
+        form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
         return *form;

@@ -13,10 +13,10 @@ class FailingSearch : public FileFinder
 {
 public:
     int calls = 0;
-    void find(const QString&, const QString&, QStringList&) override
+    SearchResult find(const QString&, const QStringList&) override
     {
         ++calls;
-        throw SearchError("falha na busca da pasta de origem");
+        return {{}, "falha na busca da pasta de origem"};
     }
 };
 

@@ -231,7 +231,7 @@ TEST(WindowHeader, BarcodesShowRealSymbolsAndFollowTheirComponents)
 
     // A label stage changes the components while the cycle keeps the event loop busy: the
     // header shows the change at once, without any event being processed.
-    Header& models = form.engine().header;
+    HeaderBarcodes& models = form.engine().header;
     models.bc.setText("PEDIDO-4711");
     EXPECT_EQ(seen("bc", DecodeFormat::Code128), "PEDIDO-4711");
     models.bcALM.setPosition({0, 0});

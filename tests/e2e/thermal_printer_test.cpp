@@ -3,11 +3,9 @@
 // graphic and reads the barcodes on it. sumatra.exe must shrink a label half taller than the
 // label to fit rather than let CUPS crop it, and must leave a smaller page at its size; the Full
 // and ALM rows the program draws through Qt must reach the printer readable.
-#include "cycle/CycleServices.h"
-#include "cycle/TreeSearch.h"
 #include "labels/BarcodeSymbol.h"
 #include "labels/FullLabelStage.h"
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 #include "labels/WarehouseLabelStage.h"
 #include "platform/qt/QtPrinters.h"
 #include "support/Barcodes.h"
@@ -177,15 +175,11 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     const QString shippingQueue = zebraQueue(QStringLiteral("Zebra_Envios"));
 
     TempTree tree;
-    Settings settings;
     FakeCycleWindow window;
     PrintLog log;
     QtPrinters printers;
     FixedRandom random;
-    ProgramLauncher programs{{}};
-    TreeSearch finder;
-    CycleServices services{settings, window, log, printers, random, programs, finder};
-    Header header;
+    HeaderBarcodes header;
     const QStringList names = printers.names();
     window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {names, int(names.indexOf("Zebra_Full"))};
     window.groups[FakeCycleWindow::index(PrinterGroup::Envios)] = {names, int(names.indexOf("Zebra_Envios"))};
@@ -193,7 +187,8 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     QFile produto(QStringLiteral(TEST_DATA_DIR "/produto.txt"));
     ASSERT_TRUE(produto.open(QIODevice::ReadOnly));
     const QString fullFile = tree.write(QStringLiteral("loja_produto.txt"), produto.readAll());
-    ASSERT_EQ(FullLabelStage(services, header, FullLabelStage::Kind::Produto).run({fullFile}),
+    ASSERT_EQ(FullLabelStage(log, random, printers, window, header, FullLabelStage::Kind::Produto)
+                  .run({fullFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(0).toStdString();
 
@@ -202,7 +197,8 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
                            "ALM\r\nAB-12\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n"
                            "ALM\r\nALM3\r\nProduto 3\r\nSKU-3\r\nCor 3\r\n";
     const QString almFile = tree.write(QStringLiteral("55.alm"), alm);
-    ASSERT_EQ(WarehouseLabelStage(services, header, WarehouseLabelStage::alm()).run({almFile}),
+    ASSERT_EQ(WarehouseLabelStage(log, random, printers, window, header, WarehouseLabelStage::alm())
+                  .run({almFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(log.count() - 1).toStdString();
 

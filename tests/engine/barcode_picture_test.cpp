@@ -1,4 +1,4 @@
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 #include "support/Barcodes.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class BcPicture : public ::testing::TestWithParam<BcCase>
 TEST_P(BcPicture, BarsSpanTheCentredBlockAndTheRestIsWhite)
 {
     const BcCase& c = GetParam();
-    Header header;
+    HeaderBarcodes header;
     header.bc.setText(c.code);
     const QImage picture = header.bc.picture();
     const BarcodeSymbol symbol = BarcodeSymbol::encode(BarcodeSymbol::Kind::Code128, c.code);
@@ -75,7 +75,7 @@ TEST(BarcodePicture, WiderThanTheAreaIsCutAtBothSidesWithTruncatingCentring)
 {
     // bcALM at 0,0 with scale 1: a 233-module block of 241 pixels in 208 starts at
     // (208 - 241) div 2 = -16, so its first bar would be at -12; bars 60 tall in 58 fill it.
-    Header header;
+    HeaderBarcodes header;
     header.bcALM.setPosition({0, 0});
     const QByteArray code = "ABCDEFGHIJKLMNOPQR";
     header.bcALM.setText(code);
@@ -89,7 +89,7 @@ TEST(BarcodePicture, WiderThanTheAreaIsCutAtBothSidesWithTruncatingCentring)
 
 TEST(BarcodePicture, EmptyOrRejectedCodeGivesAWhitePicture)
 {
-    Header header;
+    HeaderBarcodes header;
     for (const QByteArray& code : {QByteArray(), QByteArray(100, 'A')}) { // over zint's Code 128 limit
         header.bc.setText(code);
         EXPECT_TRUE(darkBounds(header.bc.picture()).isNull()) << code.size();
@@ -99,7 +99,7 @@ TEST(BarcodePicture, EmptyOrRejectedCodeGivesAWhitePicture)
 TEST(BarcodePicture, BytesThatAreNotUtf8StillEncode)
 {
     // A code read from a file saved in Windows-1252: "Aç" as the single byte E7.
-    Header header;
+    HeaderBarcodes header;
     header.bc.setText("A\xE7");
     EXPECT_EQ(decodeBarcode(header.bc.picture(), DecodeFormat::Code128), "A\xC3\xA7");
     header.qr.setText("A\xE7");
@@ -110,7 +110,7 @@ TEST(BarcodePicture, QrBlockIsCentredWithModulesOfNinetyNineDivN)
 {
     // Where the first module starts in the 99 x 99 area, by symbol size.
     const std::map<int, int> firstModule{{21, 7}, {25, 12}, {29, 6}, {33, 0}, {37, 12}, {45, 4}, {49, 1}};
-    Header header;
+    HeaderBarcodes header;
     for (const auto& [n, start] : firstModule) {
         SCOPED_TRACE(n);
         const QByteArray text = qrTextOfModules(n);

@@ -9,7 +9,7 @@ namespace {
 
 struct CouponRig : DocumentRig
 {
-    CouponStage stage{services};
+    CouponStage stage{log, random, programs, window};
 
     explicit CouponRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)
@@ -28,7 +28,7 @@ TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHide
     const QString firstNew = rig.source.filePath("Cupons \"loja\"/1 a_processado17.cup");
     const QString secondNew = rig.source.filePath("sub/2_processado17.cup");
 
-    EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Completed);
 
     const QList<QStringList> expected{
         {"spool.exe", firstNew, "Zebra \"ZD220\" Envios"},
@@ -52,7 +52,7 @@ TEST(CouponStage, SkipsHandledPathsButSpoolsAVanishedCouponUnderItsNewName)
     const QString handled = rig.source.write("processado/3.cup");
     const QString vanished = rig.source.filePath("4.cup");
 
-    EXPECT_EQ(rig.stage.run({handled, vanished}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage.run({handled, vanished}, rig.inputs()), Stage::End::Completed);
 
     EXPECT_EQ(rig.calls(), QList<QStringList>({{"spool.exe", rig.source.filePath("4_processado17.cup"),
                                                 "Zebra \"ZD220\" Envios"}}));
@@ -83,7 +83,7 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
         const QString first = rig.source.write("1.cup", "cupom 1");
         const QString second = rig.source.write("2.cup", "cupom 2");
 
-        EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
+        EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
         EXPECT_EQ(rig.entries(), QStringList({first + c.errorText}));
         EXPECT_EQ(rig.source.files(), QStringList({"1_processado17.cup", "2.cup"}));

@@ -14,7 +14,7 @@ class RecordingStage : public Stage
 {
 public:
     int runs = 0;
-    End run(const QStringList&) override
+    End run(const QStringList&, const CycleInputs&) override
     {
         ++runs;
         return End::Completed;
@@ -23,11 +23,11 @@ public:
 
 struct CycleRig : DocumentRig
 {
-    LabelPdfStage labelPdf{services};
+    LabelPdfStage labelPdf{log, random, programs};
     RecordingStage fullProduto, fullProducto, alm, sgc;
-    PatternDocumentStage a4{services, PatternDocumentStage::a4Route()};
-    CouponStage coupons{services};
-    PatternDocumentStage shipping{services, PatternDocumentStage::shippingRoute()};
+    PatternDocumentStage a4{log, random, programs, PatternDocumentStage::a4Route()};
+    CouponStage coupons{log, random, programs, window};
+    PatternDocumentStage shipping{log, random, programs, PatternDocumentStage::shippingRoute()};
     ProcessingCycle cycle{settings, window, finder,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
@@ -65,7 +65,7 @@ TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameC
     rig.patterns({"*etiqueta*"}, {});
     rig.source.write("123_labels.pdf");
 
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.printed(), QList<QStringList>({{"Envios", "123_etiqueta.pdf"},
                                                  {"Envios", "123_danfe.pdf"},
@@ -80,7 +80,7 @@ TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
     rig.patterns({"nf*"}, {"*nf", "nf*"});
     rig.source.write("nf.pdf");
 
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.printed(), QList<QStringList>({{"Escritorio", "nf.pdf"}}));
     EXPECT_EQ(rig.source.files(), QStringList({"nf.processado17.pdf"}));
@@ -93,7 +93,7 @@ TEST(DocumentCycle, CouponsAreSpooledInSortedPathOrder)
     for (const char* name : {"Z.cup", "m/b.cup", "a.cup"})
         rig.source.write(name);
 
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     QStringList spooled;
     for (const QStringList& call : rig.calls())
@@ -110,8 +110,8 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     rig.source.write("9.cup");
     rig.source.write("nf.pdf");
 
-    rig.cycle.TimerTimer();
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
 
     const QString failed = "Arquivo processado -------> " + rig.source.filePath("boleto.processado17.pdf") +
                            " ERRO AO IMPRIMIR DOCUMENTO A4";
@@ -127,7 +127,7 @@ TEST(DocumentCycle, SemRecortesLeavesLabelFilesAloneAndTheBlockGoesOn)
     rig.window.ghost = QStringLiteral("sem recortes");
     rig.source.write("123_labels.pdf");
 
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_TRUE(rig.calls().isEmpty());
     EXPECT_TRUE(rig.entries().isEmpty());
@@ -144,7 +144,7 @@ TEST(DocumentCycle, SourceAndDestinationFoldersEndingInASeparatorGiveSingleSepar
     rig.source.write("boleto.pdf");
     rig.source.write("123_labels.pdf");
 
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     const QStringList entries = rig.entries();
     ASSERT_EQ(entries.size(), 5);

@@ -28,13 +28,13 @@ TEST(Faults, SourceFolderDeletedAndCreatedAgain)
 {
     WholeCycleRig rig;
     QDir(rig.source.path()).removeRecursively();
-    rig.cycle.TimerTimer();
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.window.statusTexts, QStringList(2, "Diretório de origem não foi localizado !"));
 
     QDir().mkpath(rig.source.path());
     rig.source.write("estoque.alm", oneAlmLabel());
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.printers.pages.size(), 1) << "processing resumes";
     EXPECT_EQ(rig.window.statusTexts.size(), 2) << "the old message stays until a check fails again";
 }
@@ -45,7 +45,7 @@ TEST(Faults, DestinationMissingStopsEveryStage)
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.source.write("boleto.pdf", "%PDF");
     QDir(rig.destination.path()).removeRecursively();
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.window.statusTexts, QStringList{"Diretório de destino não foi localizado !"});
     EXPECT_TRUE(rig.source.exists("estoque.alm"));
     EXPECT_TRUE(rig.source.exists("boleto.pdf"));
@@ -59,8 +59,8 @@ TEST(Faults, AFileThatCannotBeRenamedIsMarkedEveryCycleAndKept)
     const QString stem(245, QLatin1Char('a'));
     rig.source.write(stem + ".alm", oneAlmLabel());
     rig.source.write("b.alm", oneAlmLabel());
-    rig.cycle.TimerTimer();
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
     const QString failed =
         QDir::toNativeSeparators(rig.source.filePath(stem + ".alm")) + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO";
     EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
@@ -79,8 +79,8 @@ TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
     rig.source.write("estoque.alm", oneAlmLabel());
     const auto start = std::chrono::steady_clock::now();
 
-    rig.cycle.TimerTimer();
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     const QStringList entries = rig.entries();
@@ -103,17 +103,17 @@ TEST(Faults, FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart)
     const QByteArray produto = data.readAll();
     WholeCycleRig fresh;
     fresh.source.write("loja_produtos.txt", produto);
-    fresh.cycle.TimerTimer();
+    fresh.cycle.TimerTimer(fresh.window);
     ASSERT_EQ(fresh.printers.pages.size(), 1);
 
     WholeCycleRig rig;
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.printers.failAt = RecordingPrinters::Step::Begin;
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
     ASSERT_TRUE(rig.entries().first().endsWith(" ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"));
     rig.printers.failAt = RecordingPrinters::Step::None;
     rig.source.write("loja_produtos.txt", produto);
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     ASSERT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.printers.pages.first().rendered == fresh.printers.pages.first().rendered);
@@ -129,7 +129,7 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
     for (const QString& name : names)
         rig.source.write(name, "%PDF");
     rig.source.write("-9 \"cupom\".cup", "c");
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     QStringList printed;
     QString spooled;

@@ -1,4 +1,5 @@
 #include "cycle/ProcessingCycle.h"
+#include "cycle/TreeSearch.h"
 #include "labels/FullLabelStage.h"
 #include "support/Barcodes.h"
 #include "support/LabelRig.h"
@@ -53,8 +54,8 @@ QByteArray crlf(const QList<QByteArray>& lines)
 
 struct FullRig : LabelRig
 {
-    FullLabelStage produto{services, header, Kind::Produto};
-    FullLabelStage producto{services, header, Kind::Producto};
+    FullLabelStage produto{log, random, printers, window, header, Kind::Produto};
+    FullLabelStage producto{log, random, printers, window, header, Kind::Producto};
 
     FullLabelStage& stage(Kind kind) { return kind == Kind::Produto ? produto : producto; }
 
@@ -63,7 +64,7 @@ struct FullRig : LabelRig
     {
         const QString path =
             tree.write(name.isEmpty() ? QStringLiteral("loja_") + kind.fixture : name, bytes);
-        return stage(kind.kind).run({path});
+        return stage(kind.kind).run({path}, window.inputs());
     }
 };
 
@@ -83,7 +84,7 @@ TEST(FullStage, ProdutoFilePrintsOneRowOfTwoLabels)
 {
     FullRig rig;
     const QString path = rig.tree.write("pedidos/loja_produtos.txt", crlf(fixtureLines(kProduto)));
-    EXPECT_EQ(rig.produto.run({path}), Stage::End::Completed);
+    EXPECT_EQ(rig.produto.run({path}, rig.window.inputs()), Stage::End::Completed);
 
     ASSERT_EQ(rig.printers.pages.size(), 1);
     const PrintedPage& page = rig.printers.pages[0];
@@ -123,7 +124,7 @@ TEST(FullStage, ProductoFileCutsItsOwnColumnsAndLeavesEscapesAsTheyAre)
 {
     FullRig rig;
     const QString path = rig.tree.write("loja_productos.txt", crlf(fixtureLines(kProducto)));
-    EXPECT_EQ(rig.producto.run({path}), Stage::End::Completed);
+    EXPECT_EQ(rig.producto.run({path}, rig.window.inputs()), Stage::End::Completed);
 
     ASSERT_EQ(rig.printers.pages.size(), 1);
     const PrintedPage& page = rig.printers.pages[0];
@@ -247,7 +248,7 @@ TEST_P(FullFiles, PrintRowsAndLogTheOutcome)
     FullRig rig;
     const QString path =
         rig.tree.write(QStringLiteral("loja_") + kind.fixture, crlf(c.make(kind, fixtureLines(kind))));
-    EXPECT_EQ(rig.stage(kind.kind).run({path}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage(kind.kind).run({path}, rig.window.inputs()), Stage::End::Completed);
 
     QList<int> labelsPerPage;
     for (const PrintedPage& page : rig.printers.pages) {
@@ -355,7 +356,7 @@ TEST_P(FullPrinterFailure, MarksTheFileAndLeavesTheKindsLaterFilesWaiting)
     const QString first = rig.tree.write("a_productos.txt", bytes);
     const QString second = rig.tree.write("b_productos.txt", bytes);
 
-    EXPECT_EQ(rig.producto.run({first, second}), Stage::End::Failed);
+    EXPECT_EQ(rig.producto.run({first, second}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({first + kError}));
     EXPECT_EQ(rig.printers.ended, 1);
     EXPECT_EQ(rig.tree.files(), QStringList({"a_productos_processado17.txt", "b_productos.txt"}));
@@ -369,7 +370,7 @@ TEST(FullStage, FileThatCannotBeOpenedGetsTheErrorSuffix)
 {
     FullRig rig;
     const QString gone = rig.tree.filePath("sumiu_produtos.txt");
-    EXPECT_EQ(rig.produto.run({gone}), Stage::End::Failed);
+    EXPECT_EQ(rig.produto.run({gone}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({gone + kError}));
     EXPECT_TRUE(rig.window.windowEvents.isEmpty());
 }
@@ -380,7 +381,7 @@ TEST(FullStage, HandledPathsAreSkippedSilently)
     const QString inHandledFolder =
         rig.tree.write("processados/loja_produtos.txt", crlf(fixtureLines(kProduto)));
     const QString capitalP = rig.tree.write("Processado/loja_produtos.txt", crlf(fixtureLines(kProduto)));
-    EXPECT_EQ(rig.produto.run({inHandledFolder, capitalP}), Stage::End::Completed);
+    EXPECT_EQ(rig.produto.run({inHandledFolder, capitalP}, rig.window.inputs()), Stage::End::Completed);
     EXPECT_EQ(rig.log.count(), 2); // only the capital-P path is taken: its entry and its count
     EXPECT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.tree.exists("processados/loja_produtos.txt"));
@@ -391,8 +392,9 @@ struct CycleRig : FullRig
 {
     struct Idle : Stage
     {
-        End run(const QStringList&) override { return End::Completed; }
+        End run(const QStringList&, const CycleInputs&) override { return End::Completed; }
     } idle;
+    TreeSearch finder;
     ProcessingCycle cycle{settings, window, finder, {idle, produto, producto, idle, idle, idle, idle, idle}};
 
     CycleRig()
@@ -409,13 +411,13 @@ TEST(FullStage, CycleHandlesBothKindsOnlyWhileChkFullIsTicked)
     rig.tree.write("loja_productos.txt", crlf(fixtureLines(kProducto)));
 
     rig.window.full = false;
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.log.count(), 0);
     EXPECT_TRUE(rig.printers.pages.isEmpty());
     EXPECT_EQ(rig.tree.files(), QStringList({"loja_productos.txt", "loja_produtos.txt"}));
 
     rig.window.full = true;
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.printers.pages.size(), 2);
     EXPECT_EQ(rig.tree.files(),
               QStringList({"loja_productos_processado17.txt", "loja_produtos_processado17.txt"}));

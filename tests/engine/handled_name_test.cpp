@@ -1,4 +1,4 @@
-#include "cycle/FileConventions.h"
+#include "cycle/HandledName.h"
 #include "cycle/HandledName.h"
 #include "support/Doubles.h"
 

@@ -65,7 +65,7 @@ QList<QColor> pageColours(const QString& pdf)
 
 struct GhostscriptRig : DocumentRig
 {
-    LabelPdfStage stage{services};
+    LabelPdfStage stage{log, random, programs};
 
     GhostscriptRig()
     {
@@ -84,7 +84,7 @@ TEST(LabelPdfGhostscript, CropsEveryPageIntoLabelAndDanfeHalves)
     rig.source.mkdir("pedidos de hoje");
     SampleLabels::writePdf(source);
 
-    EXPECT_EQ(rig.stage.run({source}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage.run({source}, rig.inputs()), Stage::End::Completed);
 
     const QString label = rig.source.filePath("pedidos de hoje/123_etiqueta.pdf");
     const QString danfe = rig.source.filePath("pedidos de hoje/123_danfe.pdf");
@@ -108,7 +108,7 @@ TEST(LabelPdfGhostscript, UnreadablePdfIsMarkedAndNothingIsPrinted)
     GhostscriptRig rig;
     const QString broken = rig.source.write("9_labels.pdf", "this is not a PDF");
 
-    EXPECT_EQ(rig.stage.run({broken}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage.run({broken}, rig.inputs()), Stage::End::Completed);
 
     EXPECT_EQ(rig.entries(), QStringList({"Arquivo com erro ---------> " +
                                           rig.source.filePath("9_processado17.pdf") + " ERRO AO PROCESSAR"}));

@@ -14,7 +14,7 @@ const QString kDanfeEntry = QStringLiteral("--- Danfe Simplificado  --> ");
 
 struct LabelRig : DocumentRig
 {
-    LabelPdfStage stage{services};
+    LabelPdfStage stage{log, random, programs};
 
     explicit LabelRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)
@@ -23,7 +23,7 @@ struct LabelRig : DocumentRig
     }
 
     QString temp() const { return destination.filePath(QStringLiteral("000000000000BEEF.gs")); }
-    Stage::End run(const QStringList& paths) { return stage.run(paths); }
+    Stage::End run(const QStringList& paths) { return stage.run(paths, inputs()); }
 
     // A name not on the search path, so that once the stand-in is gone nothing else answers.
     void ghostscriptVanishesAfter(const QString& argumentPart)

@@ -1,4 +1,4 @@
-#include "labels/Header.h"
+#include "labels/HeaderBarcodes.h"
 #include "labels/LabelRowPrinter.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
@@ -13,20 +13,15 @@ struct Rig
 {
     RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
     FakeCycleWindow window;
-    LabelRowPrinter rowPrinter{printers, window};
-    LabelValues values;
+    LabelRowPrinter rowPrinter{printers};
 
-    Rig()
-    {
-        window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {printers.installed, 1};
-        values.LINHAS = 28;
-    }
+    Rig() { window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {printers.installed, 1}; }
 
     void print()
     {
-        rowPrinter.printRow(PrinterGroup::Full, values, [](LabelPage& page) {
+        rowPrinter.printRow(window.inputs().printer(PrinterGroup::Full), [](LabelPage& page) {
             page.drawText(25, 110, "Caneca", 6, false);
-            Header header;
+            HeaderBarcodes header;
             page.placeBarcode(header.bc, "MLB1", 40, 5);
         });
     }
@@ -40,20 +35,18 @@ TEST(LabelRowPrinter, PrintsOnePageOnTheListsSelectedPrinter)
     EXPECT_EQ(rig.printers.pages[0].printer, "Zebra Full");
     EXPECT_EQ(rig.printers.pages[0].texts, QList<DrawnText>({{25, 110, "Caneca", "Tahoma", 6, false}}));
     EXPECT_EQ(rig.printers.pages[0].images.size(), 1);
-    EXPECT_EQ(rig.values.LINHAS, 0);
 }
 
 class LabelRowPrinterFailure : public ::testing::TestWithParam<Step>
 {
 };
 
-TEST_P(LabelRowPrinterFailure, EndsTheDocumentAndResetsTheLineBeforePassingTheFailureOn)
+TEST_P(LabelRowPrinterFailure, EndsTheDocumentBeforePassingTheFailureOn)
 {
     Rig rig;
     rig.printers.failAt = GetParam();
     EXPECT_THROW(rig.print(), PrinterError);
     EXPECT_EQ(rig.printers.ended, 1);
-    EXPECT_EQ(rig.values.LINHAS, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LabelRowPrinterFailure,

@@ -37,7 +37,7 @@ struct PatternRig : DocumentRig
 
     explicit PatternRig(const RouteCase& c,
                         std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
-        : DocumentRig(programBound), stage(services, c.route)
+        : DocumentRig(programBound), stage(log, random, programs, c.route)
     {
         settings.PRNA4 = QStringLiteral("HP LaserJet \"A4\"");
         settings.PRN = QStringLiteral("Zebra ZD220");
@@ -56,7 +56,7 @@ TEST(PatternDocumentStage, PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder)
         const QString boletoNew = rig.source.filePath("Notas \"loja\" 2/boleto 1.processado17.pdf");
         const QString docNew = rig.source.filePath("sub/DOC.processado17.pdf");
 
-        EXPECT_EQ(rig.stage.run({boleto, doc}), Stage::End::Completed);
+        EXPECT_EQ(rig.stage.run({boleto, doc}, rig.inputs()), Stage::End::Completed);
 
         // A4 prints the file under its found name and renames it afterwards; the shipping printer
         // gets it under its new name.
@@ -86,7 +86,7 @@ TEST(PatternDocumentStage, SkipsHandledPathsAndLogsASecondListingAsVanished)
         // Matched by two patterns, the file is listed twice.
         const QString twice = rig.source.write("nf etiqueta.pdf");
 
-        EXPECT_EQ(rig.stage.run({handled, twice, twice}), Stage::End::Completed);
+        EXPECT_EQ(rig.stage.run({handled, twice, twice}, rig.inputs()), Stage::End::Completed);
 
         EXPECT_EQ(rig.calls().size(), 1);
         EXPECT_EQ(rig.entries(),
@@ -107,7 +107,7 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
         const QString first = rig.source.write("a.pdf");
         const QString second = rig.source.write("b.pdf");
 
-        EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
+        EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
         EXPECT_EQ(rig.entries(),
                   QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") + c.errorText,
@@ -128,7 +128,7 @@ TEST(PatternDocumentStage, SumatraThatHangsEndsTheStageAndTheFileKeepsItsNewName
         const QString second = rig.source.write("b.pdf");
         rig.fakes.hangOnCallWith("/a.");
 
-        EXPECT_EQ(rig.stage.run({first, second}), Stage::End::Failed);
+        EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
         EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") + c.errorText +
                                                   " (NÃO TERMINOU A TEMPO)",

@@ -23,7 +23,7 @@ public:
     ScriptedStage(QString name, StageRecorder& recorder) : m_name(std::move(name)), m_recorder(recorder) {}
     bool fails = false;
 
-    End run(const QStringList& paths) override
+    End run(const QStringList& paths, const CycleInputs&) override
     {
         m_recorder.order << m_name;
         m_recorder.lists[m_name] = paths;
@@ -42,12 +42,18 @@ public:
     QString failingMask;
     QStringList masks;
 
-    void find(const QString& folder, const QString& mask, QStringList& found) override
+    SearchResult find(const QString& folder, const QStringList& searched) override
     {
-        masks << mask;
-        m_search.find(folder, mask, found);
-        if (mask == failingMask)
-            throw SearchError("falha na busca");
+        SearchResult result;
+        for (const QString& mask : searched) {
+            masks << mask;
+            result.found += m_search.find(folder, {mask}).found;
+            if (mask == failingMask) {
+                result.failure = "falha na busca";
+                break;
+            }
+        }
+        return result;
     }
 
 private:
@@ -109,7 +115,7 @@ TEST_P(CycleChecks, FirstFailedCheckSetsItsStatusAndDoesNothingElse)
 {
     CycleBench b;
     GetParam().setup(b);
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.window.statusTexts, QStringList{GetParam().status});
     EXPECT_TRUE(b.recorder.order.isEmpty());
     EXPECT_TRUE(b.finder.masks.isEmpty());
@@ -146,13 +152,13 @@ TEST(CycleCapture, PrinterNamesAreCapturedAsTheChecksPass)
 {
     CycleBench b;
     b.window.groups[2].selected = -1;
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.settings.PRN, "Envios");
     EXPECT_EQ(b.settings.PRNFULL, "Escritorio"); // captured before check 4 failed
     EXPECT_TRUE(b.settings.PRNA4.isEmpty());
 
     b.window.groups[2].selected = 1;
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.settings.PRNA4, "Escritorio");
     // A passing cycle leaves the earlier message on screen.
     EXPECT_EQ(b.window.statusTexts.size(), 1);
@@ -175,7 +181,7 @@ TEST(CycleSearch, EachStageGetsItsFilesInSearchOrder)
     b.source.write("sub/B.cup");
     b.source.write("envio.pdf");
     b.source.write("sub/dir.alm/nada.txt"); // a folder is never a match
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
 
     EXPECT_EQ(b.recorder.order, kAllStages);
     QStringList labels = b.received("labelPdf");
@@ -204,7 +210,7 @@ TEST(CycleSearch, PatternsAppendTheirMatchesAndAreSortedIgnoringCase)
     b.source.write("nf-1");      // so a file that is no PDF never reaches the PDF printers
     b.source.write("fatura.pdf");
     b.source.write("fatura.pdf.pdf");
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.received("a4"),
               QStringList({"A_NOTA.pdf", "b_nota_recibo.pdf", "b_nota_recibo.pdf", "fatura.pdf.pdf", "nf-1.pdf"}));
 }
@@ -216,7 +222,7 @@ TEST(CycleBlocks, SwitchesDecideWhichStagesRun)
         b.window.ghost = "sem recortes";
         b.source.write("x_labels.pdf");
         b.window.full = false;
-        b.cycle.TimerTimer();
+        b.cycle.TimerTimer(b.window);
         EXPECT_EQ(b.recorder.order, QStringList({"labelPdf", "alm", "sgc", "a4", "coupons", "shipping"}));
         EXPECT_TRUE(b.recorder.lists["labelPdf"].isEmpty());
         EXPECT_FALSE(b.finder.masks.contains("*_labels.pdf"));
@@ -224,13 +230,13 @@ TEST(CycleBlocks, SwitchesDecideWhichStagesRun)
     {
         CycleBench b;
         b.settings.EXTENSOES_COUNT = 0;
-        b.cycle.TimerTimer();
+        b.cycle.TimerTimer(b.window);
         EXPECT_EQ(b.recorder.order, kAllStages.mid(0, 5));
     }
     {
         CycleBench b;
         b.settings.EXTENSOES2_COUNT = 0;
-        b.cycle.TimerTimer();
+        b.cycle.TimerTimer(b.window);
         EXPECT_EQ(b.recorder.order, kAllStages.mid(0, 7));
     }
 }
@@ -253,7 +259,7 @@ TEST_P(CycleErrorReach, AStageErrorEndsItsShareOfTheCycle)
                                              {"sgc", &b.sgc}, {"a4", &b.a4},
                                              {"coupons", &b.coupons}, {"shipping", &b.shipping}};
     stages.at(GetParam().failing)->fails = true;
-    EXPECT_NO_THROW(b.cycle.TimerTimer());
+    EXPECT_NO_THROW(b.cycle.TimerTimer(b.window));
     EXPECT_EQ(b.recorder.order, GetParam().ran);
 }
 
@@ -281,7 +287,7 @@ TEST_P(CycleSearchFailure, PairedStagesStillRunThenTheErrorEndsTheCycle)
 {
     CycleBench b;
     b.finder.failingMask = GetParam().mask;
-    EXPECT_THROW(b.cycle.TimerTimer(), SearchError);
+    EXPECT_THROW(b.cycle.TimerTimer(b.window), SearchError);
     EXPECT_EQ(b.recorder.order, GetParam().ran);
 }
 
@@ -303,6 +309,6 @@ TEST(CycleSearchFailure, AnA4SearchFailureStillEndsTheCycleWhenTheA4StageFails)
     CycleBench b;
     b.finder.failingMask = "*boleto*.pdf";
     b.a4.fails = true;
-    EXPECT_THROW(b.cycle.TimerTimer(), SearchError);
+    EXPECT_THROW(b.cycle.TimerTimer(b.window), SearchError);
     EXPECT_EQ(b.recorder.order, kAllStages.mid(0, 6));
 }

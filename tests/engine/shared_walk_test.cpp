@@ -1,4 +1,5 @@
 #include "cycle/ProcessingCycle.h"
+#include "cycle/SharedWalk.h"
 #include "cycle/TreeSearch.h"
 #include "support/Doubles.h"
 #include "support/TempTree.h"
@@ -20,11 +21,12 @@ class CountingWalk : public FileFinder
 public:
     SharedWalk shared;
     int walks = 0;
-    void find(const QString& folder, const QString& mask, QStringList& found) override
+    SearchResult find(const QString& folder, const QStringList& masks) override
     {
         const int before = shared.walks();
-        shared.find(folder, mask, found);
+        SearchResult result = shared.find(folder, masks);
         walks += shared.walks() - before;
+        return result;
     }
     void treeMayHaveChanged() override { shared.treeMayHaveChanged(); }
 };
@@ -34,7 +36,7 @@ class ActingStage : public Stage
 public:
     std::function<void(const QStringList&)> act = [](const QStringList&) {};
     QList<QStringList> received;
-    End run(const QStringList& paths) override
+    End run(const QStringList& paths, const CycleInputs&) override
     {
         received << paths;
         act(paths);
@@ -76,9 +78,8 @@ TEST(SharedWalk, FindsWhatAFreshWalkFindsInTheSameOrder)
         tree.write(name);
     SharedWalk shared;
     for (const QString mask : {"*_labels.pdf", "*produto*.txt", "*.alm", "*boleto*.pdf", "*.ALM;*_labels.pdf"}) {
-        QStringList fresh, reused;
-        TreeSearch().find(tree.path(), mask, fresh);
-        shared.find(tree.path(), mask, reused);
+        const QStringList fresh = TreeSearch().find(tree.path(), {mask}).found;
+        const QStringList reused = shared.find(tree.path(), {mask}).found;
         EXPECT_EQ(reused, fresh) << mask.toStdString();
         EXPECT_FALSE(fresh.isEmpty());
     }
@@ -91,8 +92,8 @@ TEST(SharedWalk, AnIdleCycleOverHandledFilesWalksOnce)
     for (const char* name : {"1_processado5.pdf", "loja_produtos_processado4.txt", "55_processado1.alm",
                              "9_processado2.sgc", "boleto.processado7.pdf", "envio.processado8.pdf"})
         b.source.write(QStringLiteral("2025/") + name);
-    b.cycle.TimerTimer();
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
+    b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.finder.walks, 2);
     EXPECT_EQ(b.alm.received.last().size(), 1); // found, and left to the stage to skip
 }
@@ -107,7 +108,7 @@ TEST(SharedWalk, WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCyc
             b.source.write("123_etiqueta.pdf");
         }
     };
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     // Once at the start, again after the label stage, again after the A4 stage got the half.
     EXPECT_EQ(b.finder.walks, 3);
     ASSERT_EQ(b.a4.received.size(), 1);
@@ -125,7 +126,7 @@ TEST(SharedWalk, AListOfHandledFilesAndANewOneWalksAgainAfterItsStage)
         QFile::rename(b.source.filePath("56.alm"), b.source.filePath("56_processado2.alm"));
         b.source.write("9.sgc");
     };
-    b.cycle.TimerTimer();
+    b.cycle.TimerTimer(b.window);
     // Once at the start, again after the ALM stage, again after the SGC stage got the new file.
     EXPECT_EQ(b.finder.walks, 3);
     ASSERT_EQ(b.sgc.received.size(), 1);
@@ -138,10 +139,7 @@ namespace {
 // after another, sorted by their case-folded paths.
 QStringList sortedByFreshWalks(const QString& root, const QStringList& masks)
 {
-    QStringList expected;
-    TreeSearch fresh;
-    for (const QString& mask : masks)
-        fresh.find(root, mask, expected);
+    QStringList expected = TreeSearch().find(root, masks).found;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
     return expected;
@@ -161,8 +159,7 @@ TEST(SharedWalk, SortsLikeCaseFoldedPathsAcrossFoldersAndRepeatsWhatTwoMasksMatc
     SharedWalk shared;
     for (const QStringList& masks : {QStringList{"*.pdf"}, QStringList{"*b*", "*.pdf"}, QStringList{"*boleto*;*nota*"},
                                     QStringList{"*x*", "*X*", "*"}}) {
-        QStringList sorted;
-        shared.findSorted(tree.path(), masks, sorted);
+        const QStringList sorted = shared.findSorted(tree.path(), masks).found;
         EXPECT_EQ(sorted, sortedByFreshWalks(tree.path(), masks)) << masks.join(' ').toStdString();
     }
     EXPECT_EQ(shared.walks(), 1);
@@ -183,8 +180,7 @@ TEST(SharedWalk, SortsARandomTreeLikeCaseFoldedPaths)
     }
     SharedWalk shared;
     const QStringList masks{"*a*", "*.pdf"};
-    QStringList sorted;
-    shared.findSorted(tree.path(), masks, sorted);
+    const QStringList sorted = shared.findSorted(tree.path(), masks).found;
     EXPECT_GT(sorted.size(), 300);
     EXPECT_EQ(sorted, sortedByFreshWalks(tree.path(), masks));
 }

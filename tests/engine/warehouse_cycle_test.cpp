@@ -24,7 +24,7 @@ TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSe
 
     // The printer fails: the ALM error ends the ALM stage only, the SGC error the whole cycle.
     rig.printers.failAt = RecordingPrinters::Step::Begin;
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.entries(), QStringList({almA + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO",
                                           sgcA + " ERRO AO IMPRIMIR ETIQUETAS DO SGC"}));
@@ -33,7 +33,7 @@ TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSe
     EXPECT_TRUE(rig.calls().isEmpty());
 
     rig.printers.failAt = RecordingPrinters::Step::None;
-    rig.cycle.TimerTimer();
+    rig.cycle.TimerTimer(rig.window);
 
     const QStringList second = rig.entries().mid(2);
     ASSERT_GE(second.size(), 4);

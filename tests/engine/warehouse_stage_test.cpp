@@ -60,15 +60,15 @@ QByteArray joined(const QList<QByteArray>& lines, const QByteArray& terminator =
 
 struct WarehouseRig : LabelRig
 {
-    WarehouseLabelStage alm{services, header, WarehouseLabelStage::alm()};
-    WarehouseLabelStage sgc{services, header, WarehouseLabelStage::sgc()};
+    WarehouseLabelStage alm{log, random, printers, window, header, WarehouseLabelStage::alm()};
+    WarehouseLabelStage sgc{log, random, printers, window, header, WarehouseLabelStage::sgc()};
 
     WarehouseLabelStage& stage(const KindCase& kind) { return kind.marker == "ALM" ? alm : sgc; }
 
     // Writes "lote.<ext>" and runs the kind's stage over it alone.
     Stage::End handle(const KindCase& kind, const QByteArray& bytes)
     {
-        return stage(kind).run({tree.write("lote." + kind.extension, bytes)});
+        return stage(kind).run({tree.write("lote." + kind.extension, bytes)}, window.inputs());
     }
 
     // The SKUs drawn on each page, the only bold texts of both layouts.
@@ -214,7 +214,7 @@ TEST_P(WarehouseFiles, PrintRowsAndLogTheOutcome)
     const auto& [kind, c] = GetParam();
     WarehouseRig rig;
     const QString path = rig.tree.write("lote." + kind.extension, c.bytes(kind));
-    EXPECT_EQ(rig.stage(kind).run({path}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage(kind).run({path}, rig.window.inputs()), Stage::End::Completed);
 
     EXPECT_EQ(rig.skusPerPage(), c.skus);
     for (const PrintedPage& page : rig.printers.pages) {
@@ -422,13 +422,13 @@ struct HeaderWatch
 {
     QStringList states;
 
-    explicit HeaderWatch(Header& header)
+    explicit HeaderWatch(HeaderBarcodes& header)
     {
         for (BarcodeComponent* c : {&header.bc, &header.bcALM, &header.qr})
             QObject::connect(c, &BarcodeComponent::changed, [this, &header] { record(header); });
     }
 
-    void record(const Header& h)
+    void record(const HeaderBarcodes& h)
     {
         auto place = [](const BarcodeComponent& c) {
             return QStringLiteral("%1,%2").arg(c.left()).arg(c.top());
@@ -470,7 +470,7 @@ TEST(WarehouseStage, SgcFileHidesBcAndMovesQrToLeft5WhileItIsRead)
                             }));
 }
 
-void expectHeaderAsAtStart(const Header& header)
+void expectHeaderAsAtStart(const HeaderBarcodes& header)
 {
     EXPECT_TRUE(header.bc.isVisible());
     EXPECT_EQ(header.bc.position(), QPoint(24, 8));
@@ -509,7 +509,7 @@ TEST_P(WarehousePrinterFailure, MarksTheFileAndLeavesTheHeaderAndTheLaterFilesAs
     const QString first = rig.tree.write("a." + kind.extension, bytes);
     const QString second = rig.tree.write("b." + kind.extension, bytes);
 
-    EXPECT_EQ(rig.stage(kind).run({first, second}), Stage::End::Failed);
+    EXPECT_EQ(rig.stage(kind).run({first, second}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({first + kind.errorSuffix}));
     EXPECT_EQ(rig.printers.ended, 1);
     EXPECT_EQ(rig.stage(kind).values().LINHAS, 0);
@@ -534,7 +534,7 @@ TEST_P(WarehouseKinds, FileThatCannotBeOpenedGetsTheErrorSuffix)
     const KindCase& kind = GetParam();
     WarehouseRig rig;
     const QString gone = rig.tree.filePath("sumiu." + kind.extension);
-    EXPECT_EQ(rig.stage(kind).run({gone}), Stage::End::Failed);
+    EXPECT_EQ(rig.stage(kind).run({gone}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({gone + kind.errorSuffix}));
     EXPECT_TRUE(rig.window.windowEvents.isEmpty());
     expectHeaderAsAtStart(rig.header);
@@ -547,7 +547,7 @@ TEST_P(WarehouseKinds, HandledPathsAreSkippedSilently)
     const QByteArray bytes = joined(records(kind.marker, 1));
     const QString inHandledFolder = rig.tree.write("ja processado/lote." + kind.extension, bytes);
     const QString capitalP = rig.tree.write("Processado/lote." + kind.extension, bytes);
-    EXPECT_EQ(rig.stage(kind).run({inHandledFolder, capitalP}), Stage::End::Completed);
+    EXPECT_EQ(rig.stage(kind).run({inHandledFolder, capitalP}, rig.window.inputs()), Stage::End::Completed);
     EXPECT_EQ(rig.log.count(), 2); // only the capital-P path is taken: its entry and its count
     EXPECT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.tree.exists("ja processado/lote." + kind.extension));

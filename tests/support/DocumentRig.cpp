@@ -13,6 +13,15 @@ DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fak
     settings.PRNA4 = QStringLiteral("HP A4");
 }
 
+CycleInputs DocumentRig::inputs() const
+{
+    CycleInputs taken = window.inputs();
+    taken.printers[static_cast<size_t>(PrinterGroup::Envios)].name = settings.PRN;
+    taken.printers[static_cast<size_t>(PrinterGroup::Full)].name = settings.PRNFULL;
+    taken.printers[static_cast<size_t>(PrinterGroup::A4)].name = settings.PRNA4;
+    return taken;
+}
+
 QStringList DocumentRig::entries() const
 {
     QStringList texts;

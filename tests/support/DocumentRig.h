@@ -1,7 +1,9 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
-#include "cycle/TreeSearch.h"
+#include "app/settings/Settings.h"
+#include "cycle/PrintLog.h"
+#include "cycle/SharedWalk.h"
+#include "documents/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/RecordingPrinters.h"
@@ -27,8 +29,9 @@ struct DocumentRig
     FakePrograms fakes;
     ProgramLauncher programs;
     SharedWalk finder; // one walk until told that a stage may have changed the tree
-    CycleServices services{settings, window, log, printers, random, programs, finder};
 
+    // The window's inputs, with the printer names captured into the settings.
+    CycleInputs inputs() const;
     QStringList entries() const;
     QList<QStringList> calls() const { return fakes.calls(); }
 };

@@ -8,6 +8,16 @@ void FakeCycleWindow::selectTwoPrinters()
     }
 }
 
+CycleInputs FakeCycleWindow::inputs() const
+{
+    CycleInputs taken{origem, destino, ghost, rule, full, {}};
+    for (PrinterGroup group : kPrinterGroups) {
+        const Group& list = groups[index(group)];
+        taken.printers[static_cast<size_t>(group)] = {list.selected, selectedItem(list.items, list.selected).value_or(QString())};
+    }
+    return taken;
+}
+
 void ScriptedDialogs::error(const QString& text)
 {
     errors << text;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "cycle/CycleWindow.h"
+#include "cycle/CycleControls.h"
+#include "cycle/CycleDisplay.h"
+#include "cycle/CycleInputs.h"
 #include "support/QtPrinting.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -13,8 +15,9 @@
 #include <deque>
 #include <functional>
 
-// The main window as the cycle sees it, with its controls as plain fields.
-class FakeCycleWindow : public CycleWindow
+// The main window as the cycle sees it, with its controls as plain fields, recording what the
+// cycle tells it.
+class FakeCycleWindow : public CycleControls, public CycleDisplay
 {
 public:
     struct Group
@@ -34,6 +37,8 @@ public:
 
     // Two printers in every group, the first selected.
     void selectTwoPrinters();
+    // What a cycle would take from these controls once its checks passed.
+    CycleInputs inputs() const;
 
     QStringList printerItems(PrinterGroup group) const override { return groups[index(group)].items; }
     int selectedPrinterIndex(PrinterGroup group) const override { return groups[index(group)].selected; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cycle/CycleServices.h"
-#include "cycle/TreeSearch.h"
-#include "labels/Header.h"
+#include "app/settings/Settings.h"
+#include "cycle/PrintLog.h"
+#include "labels/HeaderBarcodes.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
@@ -20,10 +20,7 @@ struct LabelRig
     PrintLog log;
     RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
     FixedRandom random;
-    ProgramLauncher programs{{}};
-    TreeSearch finder;
-    CycleServices services{settings, window, log, printers, random, programs, finder};
-    Header header;
+    HeaderBarcodes header;
 
     LabelRig()
     {

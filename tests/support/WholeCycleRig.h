@@ -1,28 +1,17 @@
 #pragma once
 
-#include "cycle/ProcessingCycle.h"
-#include "documents/CouponStage.h"
-#include "documents/LabelPdfStage.h"
-#include "documents/PatternDocumentStage.h"
-#include "labels/FullLabelStage.h"
-#include "labels/WarehouseLabelStage.h"
+#include "engine/Engine.h"
 #include "support/DocumentRig.h"
 
-// A real cycle with every real stage, stand-in programs and recording printers; A4 pattern
-// "boleto*" and shipping pattern "nf*".
+// The program's engine, every real stage in its cycle, over stand-in programs and recording
+// printers; A4 pattern "boleto*" and shipping pattern "nf*". Tick it with cycle.TimerTimer(window).
 struct WholeCycleRig : DocumentRig
 {
-    Header header;
-    LabelPdfStage labelPdf{services};
-    FullLabelStage fullProduto{services, header, FullLabelStage::Kind::Produto};
-    FullLabelStage fullProducto{services, header, FullLabelStage::Kind::Producto};
-    WarehouseLabelStage alm{services, header, WarehouseLabelStage::alm()};
-    WarehouseLabelStage sgc{services, header, WarehouseLabelStage::sgc()};
-    PatternDocumentStage a4{services, PatternDocumentStage::a4Route()};
-    CouponStage coupons{services};
-    PatternDocumentStage shipping{services, PatternDocumentStage::shippingRoute()};
-    ProcessingCycle cycle{settings, window, finder,
-                          CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
+    HeaderBarcodes header;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    Engine engine{{settings, log, header, window, printers, random, finder, programs, dialogs, desktop}};
+    ProcessingCycle& cycle = engine.cycle();
 
     explicit WholeCycleRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsFiles.h"
 
+#include "platform/TextLines.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -10,21 +12,11 @@ namespace SettingsFiles {
 QList<QByteArray> splitLines(const QByteArray& bytes)
 {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
-            lines.append(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
-        }
-        ++i;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const LineSpan line = lineAt(bytes, start);
+        lines.append(bytes.mid(start, line.end - start));
+        start = line.next;
     }
-    if (start < size)
-        lines.append(bytes.mid(start));
     return lines;
 }
 

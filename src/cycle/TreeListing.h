@@ -25,6 +25,10 @@ public:
     }
     // The file's path as the search gives it: its folder, a separator and its name.
     QString path(qsizetype file) const;
+    // Appends the files whose names match the mask, in walk order.
+    void collectMatches(const QString& mask, QList<qsizetype>& found) const;
+    // Appends the files' paths.
+    void appendPaths(const QList<qsizetype>& files, QStringList& found) const;
     // Whether file a's path comes before file b's with letter case ignored, as comparing the
     // case-folded paths would say, without building either path.
     bool pathBefore(qsizetype a, qsizetype b) const;

@@ -1,4 +1,4 @@
-#include "cycle/FolderWalk.h"
+#include "cycle/TreeListing.h"
 
 #include "cycle/WildcardMask.h"
 #include "platform/Paths.h"
@@ -89,6 +89,21 @@ QString TreeListing::path(qsizetype file) const
     std::copy(prefix.begin(), prefix.end(), path.begin());
     std::copy(name.begin(), name.end(), path.begin() + prefix.size());
     return path;
+}
+
+void TreeListing::collectMatches(const QString& mask, QList<qsizetype>& found) const
+{
+    const WildcardMask matcher(mask);
+    for (qsizetype file = 0, count = size(); file < count; ++file)
+        if (matcher.matchesFolded(foldedName(file)))
+            found.append(file);
+}
+
+void TreeListing::appendPaths(const QList<qsizetype>& files, QStringList& found) const
+{
+    found.reserve(found.size() + files.size());
+    for (const qsizetype file : files)
+        found.append(path(file));
 }
 
 bool TreeListing::pathBefore(qsizetype a, qsizetype b) const

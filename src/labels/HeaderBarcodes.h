@@ -3,7 +3,7 @@
 #include "labels/BarcodeComponent.h"
 
 // The three barcode components of the window's header, as they stand at start-up.
-struct Header
+struct HeaderBarcodes
 {
     static constexpr QPoint kBcPlace{24, 8};
     static constexpr QPoint kQrPlace{408, 5};

@@ -5,12 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-// The main window as the processing cycle sees it: the controls it reads live, the status
-// text, and bringing the window up or sending it to the tray.
-class CycleWindow
+// The window's controls as the processing cycle reads them, once a tick: for its checks, and
+// for the inputs it hands its stages.
+class CycleControls
 {
 public:
-    virtual ~CycleWindow() = default;
+    virtual ~CycleControls() = default;
 
     virtual QStringList printerItems(PrinterGroup group) const = 0;
     // Index of the selected item, -1 when none is selected.
@@ -21,11 +21,4 @@ public:
     virtual QString ghostText() const = 0;
     virtual QString ruleText() const = 0;
     virtual bool fullChecked() const = 0;
-
-    virtual void setStatus(const QString& text) = 0;
-
-    // Shows the window, sets it to its normal state and shows it again.
-    virtual void bringUp() = 0;
-    // Minimizes the application and hides the window; the tray icon stays.
-    virtual void minimizeAndHide() = 0;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/settings/Settings.h"
+#include "cycle/CycleDisplay.h"
+#include "cycle/FileFinder.h"
+#include "cycle/PrintLog.h"
+#include "cycle/PrintLogActions.h"
+#include "cycle/ProcessingCycle.h"
+#include "documents/CouponStage.h"
+#include "documents/LabelPdfStage.h"
+#include "documents/PatternDocumentStage.h"
+#include "labels/FullLabelStage.h"
+#include "labels/HeaderBarcodes.h"
+#include "labels/WarehouseLabelStage.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Programs.h"
+#include "platform/Random.h"
+
+// The stages wired into the processing cycle in their fixed order, and the print log's
+// actions: everything the window's timer and log buttons drive. The program builds one and
+// hands it to the window; the whole-cycle tests build the same.
+class Engine
+{
+public:
+    // What the engine works on and through; it owns none of it.
+    struct Parts
+    {
+        Settings& settings;
+        PrintLog& log;
+        HeaderBarcodes& header;
+        CycleDisplay& display;
+        Printers& printers;
+        Random& random;
+        FileFinder& finder;
+        const Programs& programs;
+        Dialogs& dialogs;
+        Desktop& desktop;
+    };
+
+    explicit Engine(const Parts& parts);
+
+    Settings& settings;
+    PrintLog& log;
+    HeaderBarcodes& header;
+    const Parts parts;
+
+    ProcessingCycle& cycle() { return m_cycle; }
+    PrintLogActions& logActions() { return m_logActions; }
+
+private:
+    LabelPdfStage m_labelPdf;
+    FullLabelStage m_fullProduto;
+    FullLabelStage m_fullProducto;
+    WarehouseLabelStage m_alm;
+    WarehouseLabelStage m_sgc;
+    PatternDocumentStage m_a4Documents;
+    CouponStage m_coupons;
+    PatternDocumentStage m_shippingDocuments;
+    ProcessingCycle m_cycle;
+    PrintLogActions m_logActions;
+};
