@@ -1,12 +1,13 @@
 #pragma once
 
 // In-memory doubles for running a label stage over arbitrary bytes: one printer that counts
-// documents and the labels drawn on each, a window that counts its ups and hides, and a file
-// in a temporary folder that the stage renames as it would in the source tree.
-#include "cycle/CycleServices.h"
+// documents and the labels drawn on each, the tests' window and random numbers, and a file in
+// a temporary folder that the stage renames as it would in the source tree.
+#include "cycle/PrintLog.h"
 #include "labels/HeaderBarcodes.h"
 #include "labels/LabelFile.h"
 #include "labels/LabelStage.h"
+#include "support/Doubles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,24 +21,6 @@ inline void require(bool condition)
     if (!condition)
         std::abort();
 }
-
-class Window : public CycleWindow
-{
-public:
-    int ups = 0;
-    int hides = 0;
-
-    QStringList printerItems(PrinterGroup) const override { return {QStringLiteral("Etiquetas")}; }
-    int selectedPrinterIndex(PrinterGroup) const override { return 0; }
-    QString origemText() const override { return {}; }
-    QString destinoText() const override { return {}; }
-    QString ghostText() const override { return {}; }
-    QString ruleText() const override { return {}; }
-    bool fullChecked() const override { return true; }
-    void setStatus(const QString&) override {}
-    void bringUp() override { ++ups; }
-    void minimizeAndHide() override { ++hides; }
-};
 
 class CountingPrinters : public Printers, public Canvas
 {
@@ -75,31 +58,19 @@ private:
     bool m_open = false;
 };
 
-class NoFinder : public FileFinder
-{
-public:
-    void find(const QString&, const QString&, QStringList&) override {}
-};
-
-class FixedRandom : public Random
-{
-public:
-    void reseed() override {}
-    quint32 drawNameNumber() override { return 17; }
-    quint64 drawTempNumber() override { return 17; }
-};
-
 struct Rig
 {
-    Settings settings;
-    Window window;
+    FakeCycleWindow window;
     PrintLog log;
     CountingPrinters printers;
     FixedRandom random;
-    ProgramLauncher programs{{}};
-    NoFinder finder;
-    CycleServices services{settings, window, log, printers, random, programs, finder};
     HeaderBarcodes header;
+
+    Rig()
+    {
+        for (FakeCycleWindow::Group& group : window.groups)
+            group = {{QStringLiteral("Etiquetas")}, 0};
+    }
 
     // Runs the stage over the bytes as the file `name` and checks what every label stage
     // guarantees: the file handled once under its new name, every document ended, the window
@@ -115,7 +86,7 @@ struct Rig
             require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
 
-        require(stage.run({path}) == Stage::End::Completed);
+        require(stage.run({path}, window.inputs()) == Stage::End::Completed);
         require(!QFile::exists(path) && QFile::remove(renamed));
 
         int lines = 0;
@@ -131,7 +102,8 @@ struct Rig
         require(printers.begun == documents && printers.ended == documents);
         for (const int labels : printers.labelsPerDocument)
             require(labels >= 1 && labels <= labelsPerRow);
-        require(window.ups <= lines && window.hides == 1);
+        require(window.windowEvents.count(QStringLiteral("up")) <= lines &&
+                window.windowEvents.count(QStringLiteral("hidden")) == 1);
         const bool failed = stage.values().failed();
         require(failed || (stage.values().LINHAS >= 0 && stage.values().LINHAS < linesPerRow));
         require(log.count() == (failed ? 1 : 2));
