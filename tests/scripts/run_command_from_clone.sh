@@ -18,7 +18,7 @@ if [ "${1:-}" != "--inside" ]; then
     echo "SKIPPED: $why"
     exit 77
   fi
-  head="$(git -C "$repo" rev-parse HEAD)" || fail "$repo is not a git repository"
+  head="$(git -C "$repo" rev-parse HEAD 2>&1)" || fail "cannot read the HEAD of $repo: $head"
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
   git clone --quiet "$repo" "$work/clone"
