@@ -75,5 +75,5 @@ done
 echo "CUPS lists $queues"
 
 kill "$pid"
-wait "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true # it ends by the signal
 echo "the program was ended"
