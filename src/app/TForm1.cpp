@@ -316,13 +316,14 @@ void TForm1::Button2Click()
 {
     m_errors.guard([this] {
         const int index = lstImpressoras->itemIndex();
-        if (index < 0) {
+        const std::optional<QString> printer = selectedItem(lstImpressoras->items(), index);
+        if (!printer) {
             // No printer chosen (none installed): set up the system's default one, if any.
             m_dialogs.printerSetup(QString());
             return;
         }
         m_printers.setCurrentIndex(index);
-        m_dialogs.printerSetup(lstImpressoras->items().at(index));
+        m_dialogs.printerSetup(*printer);
     });
 }
 

@@ -16,11 +16,8 @@ SearchResult SharedWalk::find(const QString& folder, const QStringList& masks)
 {
     walkIfStale(folder);
     SearchResult result;
-    for (const QString& mask : masks) {
-        QList<qsizetype> files;
-        m_listing.collectMatches(mask, files);
-        m_listing.appendPaths(files, result.found);
-    }
+    for (const QString& mask : masks)
+        m_listing.appendMatchingPaths(mask, result.found);
     return result;
 }
 

@@ -106,6 +106,13 @@ void TreeListing::appendPaths(const QList<qsizetype>& files, QStringList& found)
         found.append(path(file));
 }
 
+void TreeListing::appendMatchingPaths(const QString& mask, QStringList& found) const
+{
+    QList<qsizetype> files;
+    collectMatches(mask, files);
+    appendPaths(files, found);
+}
+
 bool TreeListing::pathBefore(qsizetype a, qsizetype b) const
 {
     const qsizetype folderA = m_tree.files()[a].folder;

@@ -29,6 +29,8 @@ public:
     void collectMatches(const QString& mask, QList<qsizetype>& found) const;
     // Appends the files' paths.
     void appendPaths(const QList<qsizetype>& files, QStringList& found) const;
+    // Appends the paths of the files whose names match the mask, in walk order.
+    void appendMatchingPaths(const QString& mask, QStringList& found) const;
     // Whether file a's path comes before file b's with letter case ignored, as comparing the
     // case-folded paths would say, without building either path.
     bool pathBefore(qsizetype a, qsizetype b) const;

@@ -8,9 +8,7 @@ SearchResult TreeSearch::find(const QString& folder, const QStringList& masks)
     for (const QString& mask : masks) {
         TreeListing listing;
         listing.walk(folder);
-        QList<qsizetype> files;
-        listing.collectMatches(mask, files);
-        listing.appendPaths(files, result.found);
+        listing.appendMatchingPaths(mask, result.found);
     }
     return result;
 }

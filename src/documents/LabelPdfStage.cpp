@@ -2,6 +2,7 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
+#include "documents/ListedPdf.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -57,12 +58,8 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     for (const QString& path : paths) {
-        if (isHandledPath(path))
+        if (!isPdfToHandle(path, m_log))
             continue;
-        if (!QFileInfo::exists(path)) {
-            m_log.add(LogTexts::vanished(path));
-            continue;
-        }
         if (handle(path, inputs) == Outcome::Failed)
             return End::Failed;
     }

@@ -1,9 +1,9 @@
 #include "documents/PatternDocumentStage.h"
 
 #include "cycle/LogTexts.h"
+#include "documents/ListedPdf.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 PatternDocumentStage::Route PatternDocumentStage::a4Route()
 {
@@ -25,12 +25,8 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
 {
     const QString& printer = inputs.printer(m_route.printer).name;
     for (const QString& path : paths) {
-        if (isHandledPath(path))
+        if (!isPdfToHandle(path, m_log))
             continue;
-        if (!QFileInfo::exists(path)) {
-            m_log.add(LogTexts::vanished(path));
-            continue;
-        }
         const int item = m_log.add(path);
         const QString newName = drawHandledName(m_random, path, m_route.kind);
         // Logged as processed before SumatraPDF runs; an error is appended to this text.
