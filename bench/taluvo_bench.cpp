@@ -70,6 +70,7 @@ struct IdleEngine
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     SystemRandom random;
+    SystemClock clock;
     std::unique_ptr<FileFinder> finder;
     ProgramLauncher programs{{}};
     Settings settings;
@@ -85,7 +86,7 @@ struct IdleEngine
         window.destino = destination;
         window.full = true;
         engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, window, printers, random, *finder, programs, dialogs, desktop});
+            Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -391,7 +392,8 @@ void memoryProbe(const QString& dataFolder, int files)
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    Engine engine({values, log, header, display, printers, random, finder, programs, dialogs, desktop});
+    SystemClock clock;
+    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
     TForm1 form(engine, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();

@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    Engine engine({settings, log, header, display, printers, random, finder, programs, dialogs, desktop});
+    SystemClock clock;
+    Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     Form1.FormCreate();

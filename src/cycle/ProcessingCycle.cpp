@@ -1,9 +1,8 @@
 #include "cycle/ProcessingCycle.h"
 
-#include "cycle/HandledName.h"
+#include "cycle/WriteSettling.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -28,8 +27,8 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count)
 }
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder,
-                                 CycleStages stages)
-    : m_settings(settings), m_display(display), m_finder(finder), m_stages(stages)
+                                 const Clock& clock, CycleStages stages)
+    : m_settings(settings), m_display(display), m_finder(finder), m_clock(clock), m_stages(stages)
 {
 }
 
@@ -106,12 +105,13 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
     };
 }
 
-Stage::End ProcessingCycle::runStage(Stage& stage, const QStringList& paths, const CycleInputs& inputs)
+Stage::End ProcessingCycle::runStage(Stage& stage, QStringList& paths, const CycleInputs& inputs)
 {
+    const bool anyToHandle = WriteSettling::keepSettled(paths, m_clock.now());
     const Stage::End end = stage.run(paths, inputs);
     // A stage touches the tree (renames, deletes, runs programs) only for paths it does not
     // skip, so a list of handled names alone leaves the shared walk valid.
-    if (std::any_of(paths.begin(), paths.end(), [](const QString& path) { return !isHandledPath(path); }))
+    if (anyToHandle)
         m_finder.treeMayHaveChanged();
     return end;
 }

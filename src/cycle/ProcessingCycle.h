@@ -6,6 +6,7 @@
 #include "cycle/CycleInputs.h"
 #include "cycle/FileFinder.h"
 #include "cycle/Stage.h"
+#include "platform/Clock.h"
 
 #include <QStringList>
 #include <optional>
@@ -26,13 +27,15 @@ struct CycleStages
 QStringList patternMasks(const Settings::Patterns& patterns, qint32 count);
 
 // One run of the timer: the checks, the capture of the printer names, then the stages in their
-// fixed order, each after its search, with the reach of their errors. A search that broke off
-// ends the cycle with a SearchError, for the application's error box, once the stages it feeds
-// have run.
+// fixed order, each after its search, with the reach of their errors. Files still being
+// written are left out of a stage's list until they have settled (see WriteSettling). A search
+// that broke off ends the cycle with a SearchError, for the application's error box, once the
+// stages it feeds have run.
 class ProcessingCycle
 {
 public:
-    ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, CycleStages stages);
+    ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, const Clock& clock,
+                    CycleStages stages);
 
     void TimerTimer(const CycleControls& controls);
 
@@ -71,10 +74,11 @@ private:
     std::vector<Block> blocks(const CycleInputs& inputs) const;
     // Runs the block's steps; false when a stage failure ends the whole cycle.
     bool runBlock(const Block& block, const CycleInputs& inputs);
-    Stage::End runStage(Stage& stage, const QStringList& paths, const CycleInputs& inputs);
+    Stage::End runStage(Stage& stage, QStringList& paths, const CycleInputs& inputs);
 
     Settings& m_settings;
     CycleDisplay& m_display;
     FileFinder& m_finder;
+    const Clock& m_clock;
     CycleStages m_stages;
 };

@@ -10,7 +10,7 @@ Engine::Engine(const Parts& p)
       m_a4Documents(p.log, p.random, p.programs, PatternDocumentStage::a4Route()),
       m_coupons(p.log, p.random, p.programs, p.display),
       m_shippingDocuments(p.log, p.random, p.programs, PatternDocumentStage::shippingRoute()),
-      m_cycle(p.settings, p.display, p.finder,
+      m_cycle(p.settings, p.display, p.finder, p.clock,
               {m_labelPdf, m_fullProduto, m_fullProducto, m_alm, m_sgc, m_a4Documents, m_coupons,
                m_shippingDocuments}),
       m_logActions(p.log, p.settings, p.programs, p.dialogs, p.desktop)

@@ -12,6 +12,7 @@
 #include "labels/FullLabelStage.h"
 #include "labels/HeaderBarcodes.h"
 #include "labels/WarehouseLabelStage.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -33,6 +34,7 @@ public:
         CycleDisplay& display;
         Printers& printers;
         Random& random;
+        const Clock& clock;
         FileFinder& finder;
         const Programs& programs;
         Dialogs& dialogs;

@@ -24,6 +24,7 @@ struct FormFixture
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     FixedRandom random;
+    FakeClock clock;
     TreeSearch treeSearch;
     FileFinder* finder = &treeSearch;
     TempTree folder;
@@ -41,7 +42,7 @@ struct FormFixture
     TForm1& build()
     {
         engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, display, printers, random, *finder, programs, dialogs, desktop});
+            Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop});
         form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });

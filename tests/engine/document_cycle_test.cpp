@@ -28,7 +28,7 @@ struct CycleRig : DocumentRig
     PatternDocumentStage a4{log, random, programs, PatternDocumentStage::a4Route()};
     CouponStage coupons{log, random, programs, window};
     PatternDocumentStage shipping{log, random, programs, PatternDocumentStage::shippingRoute()};
-    ProcessingCycle cycle{settings, window, finder,
+    ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
     CycleRig()

@@ -395,7 +395,8 @@ struct CycleRig : FullRig
         End run(const QStringList&, const CycleInputs&) override { return End::Completed; }
     } idle;
     TreeSearch finder;
-    ProcessingCycle cycle{settings, window, finder, {idle, produto, producto, idle, idle, idle, idle, idle}};
+    FakeClock clock;
+    ProcessingCycle cycle{settings, window, finder, clock, {idle, produto, producto, idle, idle, idle, idle, idle}};
 
     CycleRig()
     {

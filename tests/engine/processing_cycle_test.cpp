@@ -71,7 +71,8 @@ struct CycleBench
     ScriptedStage labelPdf{"labelPdf", recorder}, fullProduto{"fullProduto", recorder},
         fullProducto{"fullProducto", recorder}, alm{"alm", recorder}, sgc{"sgc", recorder}, a4{"a4", recorder},
         coupons{"coupons", recorder}, shipping{"shipping", recorder};
-    ProcessingCycle cycle{settings, window, finder,
+    FakeClock clock;
+    ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
     CycleBench()

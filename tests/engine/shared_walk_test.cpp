@@ -52,7 +52,8 @@ struct WalkBench
     FakeCycleWindow window;
     CountingWalk finder;
     ActingStage labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping;
-    ProcessingCycle cycle{settings, window, finder,
+    FakeClock clock;
+    ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
     WalkBench()

@@ -26,6 +26,7 @@ struct DocumentRig
     PrintLog log;
     RecordingPrinters printers;
     FixedRandom random;
+    FakeClock clock;
     FakePrograms fakes;
     ProgramLauncher programs;
     SharedWalk finder; // one walk until told that a stage may have changed the tree

@@ -4,6 +4,7 @@
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleInputs.h"
 #include "support/QtPrinting.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 
 // The main window as the cycle sees it, with its controls as plain fields, recording what the
 // cycle tells it.
@@ -52,6 +54,15 @@ public:
     void minimizeAndHide() override { windowEvents << QStringLiteral("hidden"); }
 
     static int index(PrinterGroup group) { return static_cast<int>(group); }
+};
+
+// The time as the cycle sees it: by default an hour after the real time, so that the files a
+// test has just written count as settled; a test of the settling rule sets it.
+class FakeClock : public Clock
+{
+public:
+    std::optional<QDateTime> at;
+    QDateTime now() const override { return at ? *at : QDateTime::currentDateTimeUtc().addSecs(3600); }
 };
 
 // Answers questions from a script and records every message and question.
