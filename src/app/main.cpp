@@ -2,6 +2,7 @@
 #include "app/ImageList.h"
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
+#include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
 #include "documents/ProgramLauncher.h"
 #include "engine/Engine.h"
@@ -59,6 +60,9 @@ int main(int argc, char* argv[])
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     Form1.FormCreate();
+    // The print log of earlier runs comes back before the first cycle.
+    PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));
+    history.restore();
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
         Form1.MenuItem1Click();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cycle/PrintLog.h"
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+// Keeps the print log's entries in a text file, so that they outlive a restart: one line per
+// entry written as the entry is added, and one more line whenever its text changes (the last
+// line of an entry is its text). Clearing the log empties the file. At start the last entries
+// come back into the log, unticked and in order; the file is then written anew, compact.
+class PrintHistory : public QObject
+{
+public:
+    static constexpr int kRestoredEntries = 1000;
+    static inline const QString kFileName = QStringLiteral("taluvoprint-historico.txt");
+
+    // path: the history file. The log must be empty; restore() fills it.
+    PrintHistory(PrintLog& log, QString path);
+
+    // Brings the last entries back into the log and follows it from then on. A file that
+    // cannot be read or makes no sense is set aside under another name and a new one begun;
+    // nothing here stops the program's start.
+    void restore();
+
+    // Where a damaged file was set aside at the last restore; empty when none was.
+    QString setAside() const { return m_setAside; }
+
+private:
+    void entriesAdded(int first, int last);
+    void textChanged(int first, int last);
+    void cleared();
+    void write(int number, const QString& text);
+    bool reopen(QIODevice::OpenMode mode);
+
+    PrintLog& m_log;
+    QString m_path;
+    QString m_setAside;
+    QFile m_file;
+    QList<int> m_numbers; // each log entry's number in the file
+    int m_next = 0;
+};
