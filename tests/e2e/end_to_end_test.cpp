@@ -158,6 +158,12 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
     EXPECT_FALSE(hasFile("\\.cup$")) << "the spooled coupon is deleted";
     EXPECT_TRUE(hasFile("^Meus Envios/nao-e-pdf\\.txt$"));
     EXPECT_FALSE(hasFile("^destino/.+")) << "the temporary PostScript file is removed";
+    // The print log is kept beside the settings, one entry a line.
+    const QString history = QString::fromUtf8(work.read(QStringLiteral("taluvoprint-historico.txt")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\tArquivo processado -------> .*/Meus Envios/123_processado\\d+\\.pdf\n"))
+                    .match(history)
+                    .hasMatch())
+        << history.toStdString();
 
     // The spooler got the coupon under its new name and the shipping printer's name.
     ASSERT_EQ(spooler.calls().size(), 1);
