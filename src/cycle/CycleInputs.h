@@ -5,8 +5,8 @@
 #include <QString>
 #include <array>
 
-// What one cycle works with, taken from the window and the settings once, after the checks:
-// nothing inside a cycle can change the controls, so its stages all see the same values.
+// What one cycle works with, taken from the window's controls once, after the checks: nothing
+// inside a cycle can change the controls, so its stages all see the same values.
 struct CycleInputs
 {
     struct Printer
