@@ -1,10 +1,13 @@
 #include "app/AppInfo.h"
+#include "app/DesktopStart.h"
 #include "app/ImageList.h"
+#include "app/StartWithSession.h"
 #include "app/TForm1.h"
 #include "cycle/TreeSearch.h"
 #include "documents/ProgramLauncher.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
@@ -30,6 +33,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(kApplicationTitle);
     // Closing the window only hides it: the program ends through "Finalizar" alone.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const QString problem = DesktopStart::enterIfAsked(QCoreApplication::arguments()); !problem.isEmpty())
+        std::cerr << problem.toStdString() << std::endl;
     if (headless)
         std::cerr << "Taluvo Print: nenhuma tela encontrada (sem X nem Wayland); os ciclos rodam sem janela."
                   << std::endl;
@@ -51,6 +56,9 @@ int main(int argc, char* argv[])
     TForm1 Form1({printers, dialogs, desktop, random, finder}, programs, QDir::currentPath(), trayAvailable,
                  trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
+    const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
+    StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
+                                      QCoreApplication::applicationFilePath());
     Form1.FormCreate();
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
