@@ -19,9 +19,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || skip "installing the package needs root; run the tests as root to include it"
 if dpkg-query -W -f='${Status}' taluvoprint 2>/dev/null | grep -q 'ok installed'; then
-  skip "taluvoprint is installed on this machine already; the test would replace it and then remove it"
+  skip "taluvoprint is installed on this machine already (apt-get remove taluvoprint); the test would replace it and then remove it"
 fi
 
+# Waits for another apt or dpkg run to end instead of failing at once.
+apt=(apt-get -y -qq -o DPkg::Lock::Timeout=300)
 work="$(mktemp -d)"
 chmod 0755 "$work" # apt's download user reads the package from here
 installed=0
@@ -29,12 +31,13 @@ running=""
 cleanup() {
   [ -n "$running" ] && kill "$running" 2>/dev/null || true
   if [ "$installed" = 1 ]; then
-    apt-get remove -y -qq taluvoprint >/dev/null 2>&1 || dpkg --remove taluvoprint >/dev/null 2>&1 || true
+    "${apt[@]}" remove taluvoprint >/dev/null 2>&1 || dpkg --remove taluvoprint >/dev/null 2>&1 || true
   fi
   "$cups" stop "$work/cups" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # The process of the installed program whose current folder is $1, waited for; empty if none.
 program_in() {
@@ -92,7 +95,7 @@ package_seconds=$((SECONDS - began))
 
 # 2. Installed, offline: every Depends is on the machine already.
 installed=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get install of the package failed"; }
 [ "$(readlink -f /usr/bin/taluvoprint)" = "$program" ] || fail "/usr/bin/taluvoprint does not lead to $program"
 [ -x /usr/lib/taluvoprint/sumatra.exe ] || fail "no sumatra.exe beside the program"
@@ -138,7 +141,7 @@ compgen -G "$work/Meus Documentos/boleto.processado*.pdf" >/dev/null ||
 stop_program
 
 # 5. Removed, nothing of it stays.
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq taluvoprint >"$work/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove taluvoprint >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get remove failed"; }
 installed=0
 for path in "${new_paths[@]}"; do
