@@ -45,6 +45,7 @@ public:
     ~TForm1() override;
 
     Engine& engine() { return m_engine; }
+    TrayIcon& trayIcon() const { return *TrayIcon1; }
     QString statusText() const;
 
     // Start-up: the printer lists, then the settings load.

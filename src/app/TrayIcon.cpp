@@ -12,6 +12,9 @@ TrayIcon::TrayIcon(QObject* parent) : QSystemTrayIcon(QIcon(Pictures::kTrayIcon)
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
     mnMinimize = PopupMenu1.addAction(QStringLiteral("Minimizar"));
     mnMinimize->setObjectName(QStringLiteral("mnMinimize"));
+    mnIniciarComSistema = PopupMenu1.addAction(QStringLiteral("Iniciar com o sistema"));
+    mnIniciarComSistema->setObjectName(QStringLiteral("mnIniciarComSistema"));
+    mnIniciarComSistema->setCheckable(true);
     PopupMenu1.addSeparator();
     MenuItem3 = PopupMenu1.addAction(QStringLiteral("Finalizar"));
     MenuItem3->setObjectName(QStringLiteral("MenuItem3"));

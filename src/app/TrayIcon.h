@@ -13,7 +13,9 @@ public:
 
     QAction* MenuItem1;  // "Abrir"
     QAction* mnMinimize; // "Minimizar"
-    QAction* MenuItem3;  // "Finalizar"
+    // "Iniciar com o sistema": checkable, handled by StartWithSession.
+    QAction* mnIniciarComSistema;
+    QAction* MenuItem3; // "Finalizar"
 
 private:
     QMenu PopupMenu1;

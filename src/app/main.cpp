@@ -1,5 +1,7 @@
 #include "app/AppInfo.h"
+#include "app/DesktopStart.h"
 #include "app/ImageList.h"
+#include "app/StartWithSession.h"
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/PrintHistory.h"
@@ -8,6 +10,7 @@
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
@@ -33,6 +36,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(kApplicationTitle);
     // Closing the window only hides it: the program ends through "Finalizar" alone.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const QString problem = DesktopStart::enterIfAsked(QCoreApplication::arguments()); !problem.isEmpty())
+        std::cerr << problem.toStdString() << std::endl;
     if (headless)
         std::cerr << "Taluvo Print: nenhuma tela encontrada (sem X nem Wayland); os ciclos rodam sem janela."
                   << std::endl;
@@ -59,6 +64,9 @@ int main(int argc, char* argv[])
     Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
+    const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
+    StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
+                                      QCoreApplication::applicationFilePath());
     Form1.FormCreate();
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));

@@ -43,7 +43,10 @@ TEST(WindowTray, TrayMenuOffersAbrirMinimizarAndFinalizar)
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? QStringLiteral("---")
                                         : action->objectName() + '=' + action->text());
-    EXPECT_EQ(items, QStringList({"MenuItem1=Abrir", "mnMinimize=Minimizar", "---", "MenuItem3=Finalizar"}));
+    EXPECT_EQ(items,
+              QStringList({"MenuItem1=Abrir", "mnMinimize=Minimizar",
+                           "mnIniciarComSistema=Iniciar com o sistema", "---", "MenuItem3=Finalizar"}));
+    EXPECT_TRUE(menu->actions().at(2)->isCheckable());
 }
 
 TEST(WindowTray, CloseAndMinimizeSendTheWindowToTheTrayAndAbrirBringsItBack)
@@ -81,7 +84,7 @@ TEST(WindowTray, FinalizarAnsweredNoKeepsRunningAndYesEndsTheEventLoop)
 {
     FormFixture f;
     TForm1& form = f.start();
-    QAction* finalizar = form.findChild<QSystemTrayIcon*>("TrayIcon1")->contextMenu()->actions().at(3);
+    QAction* finalizar = form.findChild<QSystemTrayIcon*>("TrayIcon1")->contextMenu()->actions().at(4);
     form.MenuItem1Click();
 
     f.dialogs.answers = {false};
