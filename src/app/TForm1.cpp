@@ -9,6 +9,7 @@
 #include "app/RadioGroup.h"
 #include "app/StatusBar.h"
 #include "app/TrayIcon.h"
+#include "app/TrayNotices.h"
 #include "app/WebAddresses.h"
 #include "cycle/DisplaySignals.h"
 #include "platform/Desktop.h"
@@ -115,6 +116,9 @@ TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsF
     if (m_trayAvailable)
         TrayIcon1->show();
 
+    m_notices = std::make_unique<TrayNotices>(engine.log, display, *TrayIcon1);
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::MenuItem1Click);
+
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(kTimerInterval);
@@ -123,6 +127,11 @@ TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsF
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::setTrayNotifier(TrayNotifier& notifier)
+{
+    m_notices->setNotifier(notifier);
+}
 
 void TForm1::buildPrinterGroups()
 {
@@ -402,7 +411,9 @@ void TForm1::TimerTimer()
     if (m_cycleRunning)
         return;
     m_cycleRunning = true;
+    m_notices->cycleStarted();
     m_errors.guard([this] { m_engine.cycle().TimerTimer(*this); });
+    m_errors.guard([this] { m_notices->cycleEnded(); });
     m_cycleRunning = false;
 }
 

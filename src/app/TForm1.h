@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 
 #include <QWidget>
+#include <memory>
 
 class DisplaySignals;
 class HeaderPanel;
@@ -23,6 +24,8 @@ class QTimer;
 class RadioGroup;
 class StatusBar;
 class TrayIcon;
+class TrayNotices;
+class TrayNotifier;
 
 // The main window. It shows what the engine reports and forwards its events: the settings
 // steps to SettingsController, the timer to the processing cycle, the log buttons to
@@ -68,6 +71,8 @@ public:
     void btnLimparClick();
     void lstPrintDblClick();
     void TimerTimer();
+    // Where failed files and the last cycle are told: the window's own tray icon until set.
+    void setTrayNotifier(TrayNotifier& notifier);
 
     // What the engine tells the window.
     void bringUp();
@@ -152,4 +157,5 @@ private:
     HelpPanel* panelAjuda;
     TrayIcon* TrayIcon1;
     QTimer* Timer;
+    std::unique_ptr<TrayNotices> m_notices;
 };

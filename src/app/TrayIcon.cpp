@@ -20,3 +20,15 @@ TrayIcon::TrayIcon(QObject* parent) : QSystemTrayIcon(QIcon(Pictures::kTrayIcon)
     MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
     setContextMenu(&PopupMenu1);
 }
+
+void TrayIcon::notify(const QString& title, const QString& text)
+{
+    showMessage(title, text, QSystemTrayIcon::Warning);
+}
+
+void TrayIcon::setSummary(const QString& text)
+{
+    // Told after every cycle; a desktop's tray is only bothered when it changed.
+    if (toolTip() != text)
+        setToolTip(text);
+}

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/TrayNotifier.h"
+
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-// The tray icon and its right-click menu; clicking the icon itself does nothing.
-class TrayIcon : public QSystemTrayIcon
+// The tray icon and its right-click menu; clicking the icon itself does nothing. Its
+// notifications tell of failed files, its tooltip how the last cycle went.
+class TrayIcon : public QSystemTrayIcon, public TrayNotifier
 {
     Q_OBJECT
 
 public:
     explicit TrayIcon(QObject* parent);
+    void notify(const QString& title, const QString& text) override;
+    void setSummary(const QString& text) override;
 
     QAction* MenuItem1;  // "Abrir"
     QAction* mnMinimize; // "Minimizar"

@@ -3,6 +3,7 @@
 #include "app/ImageList.h"
 #include "app/StartWithSession.h"
 #include "app/TForm1.h"
+#include "app/WorkingFolderGuard.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
@@ -41,6 +42,14 @@ int main(int argc, char* argv[])
     if (headless)
         std::cerr << "Taluvo Print: nenhuma tela encontrada (sem X nem Wayland); os ciclos rodam sem janela."
                   << std::endl;
+    // A second copy in the same working folder would print the same files again: it brings the
+    // running copy's window up instead, and ends before it builds a window or runs a cycle.
+    WorkingFolderGuard guard(QDir::currentPath());
+    if (!guard.claim()) {
+        std::cerr << "Taluvo Print: já está aberto nesta pasta; a janela dele foi trazida à frente."
+                  << std::endl;
+        return 0;
+    }
 
     QtPrinters printers;
     QtDialogs dialogs(kApplicationTitle);
@@ -74,6 +83,10 @@ int main(int argc, char* argv[])
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
         Form1.MenuItem1Click();
+    QObject::connect(&guard, &WorkingFolderGuard::raiseRequested, &Form1, [&Form1] {
+        qCDebug(lcStart) << "started again from this folder: bringing the window up";
+        Form1.MenuItem1Click();
+    });
     QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
     return app.exec();
 }

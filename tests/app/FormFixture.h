@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "app/TrayNotifier.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/TreeSearch.h"
 #include "documents/ProgramLauncher.h"
@@ -11,8 +12,18 @@
 #include <QTimer>
 #include <memory>
 
+// The tray's notifications and tooltip, recorded.
+struct RecordingNotifier : TrayNotifier
+{
+    QStringList notifications; // "title|text"
+    QString summary;
+
+    void notify(const QString& title, const QString& text) override { notifications << title + '|' + text; }
+    void setSummary(const QString& text) override { summary = text; }
+};
+
 // The main window over test doubles, its settings files in a temporary folder, the status
-// texts it shows recorded in order.
+// texts it shows recorded in order, its tray notices recorded.
 struct FormFixture
 {
     explicit FormFixture(QStringList installed = {QStringLiteral("Envios"), QStringLiteral("Escritorio")})
@@ -34,6 +45,7 @@ struct FormFixture
     HeaderBarcodes header;
     DisplaySignals display;
     bool trayAvailable = true;
+    RecordingNotifier notifier;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TForm1> form;
     QStringList statuses;
@@ -46,6 +58,7 @@ struct FormFixture
         form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
+        form->setTrayNotifier(notifier);
         return *form;
     }
     TForm1& start()

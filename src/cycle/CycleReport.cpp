@@ -1,0 +1,81 @@
+#include "cycle/CycleReport.h"
+
+#include "cycle/LogTexts.h"
+#include "cycle/PrintLog.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString* const kErrorTexts[] = {
+    &LogTexts::kProcessError,    &LogTexts::kLabelProcessError, &LogTexts::kDanfeProcessError,
+    &LogTexts::kLabelPrintError, &LogTexts::kDanfePrintError,   &LogTexts::kFullError,
+    &LogTexts::kAlmError,        &LogTexts::kSgcError,          &LogTexts::kA4Error,
+    &LogTexts::kCouponError,     &LogTexts::kShippingError,
+};
+
+} // namespace
+
+CycleReport::CycleReport(PrintLog& log, Clock clock) : m_log(log), m_clock(std::move(clock))
+{
+    // A stage adds a file's entry as its bare path and later rewrites it, so the path is kept
+    // from the moment the entry is added.
+    m_inserted =
+        QObject::connect(&log, &PrintLog::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            if (!m_watching)
+                return;
+            for (int row = first; row <= last; ++row)
+                m_added.append({row, m_log.text(row)});
+        });
+    m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] { m_added.clear(); });
+}
+
+CycleReport::~CycleReport()
+{
+    QObject::disconnect(m_inserted);
+    QObject::disconnect(m_reset);
+}
+
+void CycleReport::begin()
+{
+    m_added.clear();
+    m_watching = true;
+}
+
+CycleReport::Outcome CycleReport::end()
+{
+    m_watching = false;
+    Outcome outcome;
+    for (const auto& [row, path] : std::as_const(m_added)) {
+        if (row >= m_log.count())
+            continue;
+        const QString text = m_log.text(row);
+        const QString error = errorOf(text);
+        if (!error.isEmpty() || text.startsWith(LogTexts::kFaulty)) {
+            const auto told = m_failing.constFind(path);
+            if (told == m_failing.cend() || *told != error)
+                outcome.newFailures.append({path, error});
+            m_failing.insert(path, error);
+        } else if (text.startsWith(LogTexts::kProcessed)) {
+            m_lastHandled = m_clock();
+            m_failing.remove(path);
+        }
+    }
+    m_added.clear();
+    // A file given its new name or taken away fails no more; one put there again is news.
+    m_failing.removeIf([](const auto& failing) { return !QFileInfo::exists(failing.key()); });
+    outcome.failingFiles = static_cast<int>(m_failing.size());
+    outcome.lastHandled = m_lastHandled;
+    return outcome;
+}
+
+QString CycleReport::errorOf(const QString& entryText)
+{
+    for (const QString* error : kErrorTexts) {
+        for (const QString& text : {*error, *error + LogTexts::kTimedOut}) {
+            if (entryText.endsWith(text))
+                return text.mid(1);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <functional>
+#include <utility>
+
+class PrintLog;
+
+// What the cycles did, read from the print log for a user who sees only the tray: the files
+// whose handling failed, each failure told once while its file lies where it failed, and when a
+// file was last handled. The window calls begin() and end() around each cycle.
+class CycleReport
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    struct Failure
+    {
+        QString path;  // the file as the cycle found it
+        QString error; // the log's error text without its leading blank; empty for a rejected content
+        friend bool operator==(const Failure&, const Failure&) = default;
+    };
+
+    struct Outcome
+    {
+        QList<Failure> newFailures; // in the log's order
+        int failingFiles = 0;       // files that failed and still lie where they were found
+        QDateTime lastHandled;      // invalid until a file was handled
+    };
+
+    explicit CycleReport(PrintLog& log, Clock clock = &QDateTime::currentDateTime);
+    ~CycleReport();
+    CycleReport(const CycleReport&) = delete;
+    CycleReport& operator=(const CycleReport&) = delete;
+
+    void begin();
+    Outcome end();
+
+    // The error text an entry ends with, without its leading blank; empty when it has none.
+    static QString errorOf(const QString& entryText);
+
+private:
+    PrintLog& m_log;
+    Clock m_clock;
+    QMetaObject::Connection m_inserted;
+    QMetaObject::Connection m_reset;
+    bool m_watching = false;
+    QList<std::pair<int, QString>> m_added; // this cycle's entries with their first text
+    QHash<QString, QString> m_failing;      // path -> error last told
+    QDateTime m_lastHandled;
+};
