@@ -23,8 +23,8 @@ QString failureLine(const CycleReport::Failure& failure)
 
 } // namespace
 
-TrayNotices::TrayNotices(PrintLog& log, DisplaySignals& display, TrayNotifier& notifier)
-    : m_report(log), m_notifier(&notifier)
+TrayNotices::TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier)
+    : m_report(log, clock), m_notifier(&notifier)
 {
     // The cycle sets the status text only when one of its checks fails.
     connect(&display, &DisplaySignals::statusRequested, this, [this](const QString& text) {
@@ -62,7 +62,7 @@ void TrayNotices::cycleEnded()
     if (outcome.failingFiles > 0)
         summary << fileCount(outcome.failingFiles) + QStringLiteral(" com erro na pasta de origem");
     summary << (outcome.lastHandled.isValid() ? QStringLiteral("Último arquivo processado às ") +
-                                                    outcome.lastHandled.toString(u"HH:mm:ss")
+                                                    outcome.lastHandled.toLocalTime().toString(u"HH:mm:ss")
                                               : QStringLiteral("Nenhum arquivo processado ainda"));
     m_notifier->setSummary(summary.join('\n'));
 }

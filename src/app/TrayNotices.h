@@ -14,7 +14,7 @@ class TrayNotices : public QObject
     Q_OBJECT
 
 public:
-    TrayNotices(PrintLog& log, DisplaySignals& display, TrayNotifier& notifier);
+    TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier);
 
     void setNotifier(TrayNotifier& notifier) { m_notifier = &notifier; }
 

@@ -16,7 +16,7 @@ const QString* const kErrorTexts[] = {
 
 } // namespace
 
-CycleReport::CycleReport(PrintLog& log, Clock clock) : m_log(log), m_clock(std::move(clock))
+CycleReport::CycleReport(PrintLog& log, const Clock& clock) : m_log(log), m_clock(clock)
 {
     // A stage adds a file's entry as its bare path and later rewrites it, so the path is kept
     // from the moment the entry is added.
@@ -57,7 +57,7 @@ CycleReport::Outcome CycleReport::end()
                 outcome.newFailures.append({path, error});
             m_failing.insert(path, error);
         } else if (text.startsWith(LogTexts::kProcessed)) {
-            m_lastHandled = m_clock();
+            m_lastHandled = m_clock.now();
             m_failing.remove(path);
         }
     }

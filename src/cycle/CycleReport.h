@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
-#include <functional>
 #include <utility>
 
 class PrintLog;
@@ -16,8 +17,6 @@ class PrintLog;
 class CycleReport
 {
 public:
-    using Clock = std::function<QDateTime()>;
-
     struct Failure
     {
         QString path;  // the file as the cycle found it
@@ -32,7 +31,7 @@ public:
         QDateTime lastHandled;      // invalid until a file was handled
     };
 
-    explicit CycleReport(PrintLog& log, Clock clock = &QDateTime::currentDateTime);
+    CycleReport(PrintLog& log, const Clock& clock);
     ~CycleReport();
     CycleReport(const CycleReport&) = delete;
     CycleReport& operator=(const CycleReport&) = delete;
@@ -45,7 +44,7 @@ public:
 
 private:
     PrintLog& m_log;
-    Clock m_clock;
+    const Clock& m_clock;
     QMetaObject::Connection m_inserted;
     QMetaObject::Connection m_reset;
     bool m_watching = false;

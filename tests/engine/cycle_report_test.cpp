@@ -1,4 +1,5 @@
 #include "cycle/CycleReport.h"
+#include "support/Doubles.h"
 #include "cycle/LogTexts.h"
 #include "cycle/PrintLog.h"
 #include "support/TempTree.h"
@@ -19,8 +20,9 @@ struct ReportBench
 {
     TempTree folder;
     PrintLog log;
-    QDateTime now{QDate(2026, 12, 13), QTime(14, 3, 22)};
-    CycleReport report{log, [this] { return now; }};
+    FakeClock clock;
+    QDateTime& now = clock.at.emplace(QDate(2026, 12, 13), QTime(14, 3, 22));
+    CycleReport report{log, clock};
 
     // One cycle in which the stages write the log as `stage` does.
     CycleReport::Outcome cycle(const std::function<void(PrintLog&)>& stage = {})
