@@ -132,10 +132,11 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
     program.start(QStringLiteral(TALUVOPRINT_PATH), {});
     ASSERT_TRUE(program.waitForStarted());
 
+    // The spooler records its call as it starts; the program deletes the coupon after it ended.
     const bool settled = waitFor(
         [&] {
             return jobsOf(envios).size() >= 4 && jobsOf(full).size() >= 1 && jobsOf(a4).size() >= 1 &&
-                   spooler.calls().size() >= 1;
+                   spooler.calls().size() >= 1 && work.files().filter(QStringLiteral(".cup")).isEmpty();
         },
         90000);
     program.kill();
