@@ -63,8 +63,9 @@ CONF
   setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     </dev/null >>"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/cupsd.pid"
+  # lpstat -r exits 0 also when it says the scheduler is not running: read its answer.
   for _ in $(seq 100); do
-    lpstat -r >/dev/null 2>&1 && return 0
+    [ "$(env -u LANGUAGE LC_ALL=C LC_MESSAGES=C LANG=C lpstat -r 2>/dev/null)" = "scheduler is running" ] && return 0
     sleep 0.1
   done
   echo "private cupsd did not start; see $dir/log/error_log" >&2
