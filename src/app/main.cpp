@@ -55,7 +55,11 @@ int main(int argc, char* argv[])
     QtDialogs dialogs(kApplicationTitle);
     QtDesktop desktop;
     SystemRandom random;
-    SharedWalk finder; // one walk of the source tree serves all of a cycle's searches
+    SystemClock clock;
+    const SystemFolderTimeTrust folderTimes;
+    // One listing of the source tree serves all of a cycle's searches; idle cycles read again
+    // only the folders that changed.
+    SharedWalk finder(clock, folderTimes);
     const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
 
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -69,7 +73,6 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    SystemClock clock;
     Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));

@@ -47,5 +47,5 @@ QString drawHandledName(Random& random, const QString& path, FileKind kind)
 bool isHandledPath(const QString& path)
 {
     // From the end: a handled name has it in its last characters, and most paths are handled.
-    return path.lastIndexOf(QStringView(u"processado"), -1, Qt::CaseSensitive) >= 0;
+    return path.lastIndexOf(kHandledMark, -1, Qt::CaseSensitive) >= 0;
 }

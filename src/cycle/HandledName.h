@@ -24,5 +24,8 @@ QString handledName(const QString& path, FileKind kind, quint32 number);
 // Reseeds from the clock and forms the file's new name with the number drawn.
 QString drawHandledName(Random& random, const QString& path, FileKind kind);
 
-// True when the path holds "processado" anywhere, letter case significant.
+// What every new name holds, and what tells a handled file from a new one.
+inline const QString kHandledMark = QStringLiteral("processado");
+
+// True when the path holds kHandledMark anywhere, letter case significant.
 bool isHandledPath(const QString& path);

@@ -1,13 +1,31 @@
 #include "cycle/SharedWalk.h"
 
+#include "cycle/HandledName.h"
+
 #include <algorithm>
+
+SharedWalk::SharedWalk(const Clock& clock, const FolderTimeTrust& trust) : m_revisits(Revisits{clock, trust, {}})
+{
+    m_listing.leaveOutFilesHolding(kHandledMark);
+}
 
 void SharedWalk::walkIfStale(const QString& folder)
 {
     if (m_root == folder)
         return;
     m_root.reset(); // until the walk is whole
-    m_listing.walk(folder);
+    if (m_revisits) {
+        const QDateTime now = m_revisits->clock.now();
+        const QDateTime& last = m_revisits->everyFolderReadAt;
+        // Either way: a clock set back must not put the next whole reading off.
+        const bool everyFolder = !last.isValid() || qAbs(last.msecsTo(now)) >= kEveryFolderMs;
+        m_listing.revisit(folder, m_revisits->trust,
+                          everyFolder ? FileTree::Reading::EveryFolder : FileTree::Reading::ChangedFolders);
+        if (everyFolder)
+            m_revisits->everyFolderReadAt = now;
+    } else {
+        m_listing.walk(folder);
+    }
     m_root = folder;
     ++m_walks;
 }

@@ -2,6 +2,8 @@
 
 #include "cycle/FileFinder.h"
 #include "cycle/TreeListing.h"
+#include "platform/Clock.h"
+#include "platform/FolderTimeTrust.h"
 
 #include <optional>
 
@@ -12,16 +14,35 @@
 class SharedWalk : public FileFinder
 {
 public:
+    // Walks the whole tree whenever the listing is stale, and lists every file.
+    SharedWalk() = default;
+    // Reads again only the folders that may have changed (see FileTree::revisit), and every
+    // folder at least once a minute, should a change ever slip by their stamps. Files already
+    // handled, which every stage skips, are left out of the listing.
+    SharedWalk(const Clock& clock, const FolderTimeTrust& trust);
+
     SearchResult find(const QString& folder, const QStringList& masks) override;
     SearchResult findSorted(const QString& folder, const QStringList& masks) override;
     void treeMayHaveChanged() override;
 
     int walks() const { return m_walks; }
+    // How many folders the last walk read from the file system.
+    qsizetype foldersRead() const { return m_listing.tree().foldersRead(); }
+
+    static constexpr qint64 kEveryFolderMs = 60000;
 
 private:
     void walkIfStale(const QString& folder);
 
+    struct Revisits
+    {
+        const Clock& clock;
+        const FolderTimeTrust& trust;
+        QDateTime everyFolderReadAt;
+    };
+
     std::optional<QString> m_root; // of the listing, while it is still valid
     TreeListing m_listing;
+    std::optional<Revisits> m_revisits;
     int m_walks = 0;
 };

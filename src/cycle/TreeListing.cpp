@@ -32,6 +32,14 @@ void TreeListing::walk(const QString& root)
     rankFolders();
 }
 
+void TreeListing::revisit(const QString& root, const FolderTimeTrust& trust, FileTree::Reading reading)
+{
+    if (!m_tree.revisit(root, trust, reading))
+        return;
+    foldNames();
+    rankFolders();
+}
+
 void TreeListing::foldNames()
 {
     m_folded.resize(0);

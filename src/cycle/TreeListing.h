@@ -13,6 +13,10 @@ class TreeListing
 public:
     // Walks the tree anew, keeping the memory of the last walk (see FileTree::walk).
     void walk(const QString& root);
+    // Reads again what may have changed since the last revisit (see FileTree::revisit).
+    void revisit(const QString& root, const FolderTimeTrust& trust, FileTree::Reading reading);
+    // Leaves files out of later walks (see FileTree::leaveOutFilesHolding).
+    void leaveOutFilesHolding(const QString& text) { m_tree.leaveOutFilesHolding(text); }
 
     const FileTree& tree() const { return m_tree; }
     qsizetype size() const { return m_tree.files().size(); }

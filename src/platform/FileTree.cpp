@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -13,37 +15,103 @@
 #include <QDirIterator>
 #endif
 
-namespace {
-
-using Subfolders = QList<std::pair<QString, QString>>; // each subfolder's path and real path
-
 // Walks each folder before its subfolders; a folder reached twice (a link loop) once only.
-class Walker
+// A stamped walk keeps each folder's stamp; given the last stamped walk, it takes over what an
+// unchanged folder held instead of reading it.
+class FileTree::Walker
 {
 public:
-    explicit Walker(FileTree& tree) : m_tree(tree) {}
+    struct Earlier
+    {
+        const FileTree& tree;
+        QHash<QString, qsizetype> folderAt; // path → index into the tree's folders
+    };
 
-    // realPath: the folder's path with every link resolved; only a link costs a lookup.
+    Walker(FileTree& tree, const FolderTimeTrust* trust, const Earlier* earlier)
+        : m_tree(tree), m_trust(trust), m_earlier(earlier)
+    {
+    }
+
     void walk(const QString& path, const QString& realPath)
     {
         if (m_visited.contains(realPath))
             return;
         m_visited.insert(realPath);
-        Subfolders subfolders;
-        list(path, realPath, subfolders);
-        for (const auto& [subfolder, real] : subfolders)
-            walk(subfolder, real);
+        QList<Subfolder> subfolders;
+        if (!takeOver(path, subfolders))
+            list(path, realPath, subfolders);
+        for (const Subfolder& subfolder : subfolders)
+            walk(subfolder.path, subfolder.realPath);
     }
 
 private:
-    // Adds the folder and its files to the tree, and gives its subfolders.
-    void list(const QString& path, const QString& realPath, Subfolders& subfolders);
+    // Adds the folder and its files to the tree as read from the file system, and gives its
+    // subfolders.
+    void list(const QString& path, const QString& realPath, QList<Subfolder>& subfolders);
+    // Adds the folder as the earlier walk found it, when it cannot have changed since.
+    bool takeOver(const QString& path, QList<Subfolder>& subfolders);
+    // Starts the folder's entry and, when stamping, its record; `readAt` and `stamp` as read.
+    qsizetype addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp);
+    bool keepsFilesOf(const QString& folder) const
+    {
+        return m_tree.m_leaveOut.isEmpty() || !folder.contains(m_tree.m_leaveOut);
+    }
+    bool leavesOut(const char* encodedName) const
+    {
+        return !m_tree.m_leaveOutEncoded.isEmpty() && std::strstr(encodedName, m_tree.m_leaveOutEncoded.constData());
+    }
+    bool trusts(quint64 device)
+    {
+        const auto known = m_trustedDevices.constFind(device);
+        if (known != m_trustedDevices.constEnd())
+            return *known;
+        return m_trustedDevices[device] = m_trust->trustsFolderTimes(m_tree.m_folders.last());
+    }
 
     FileTree& m_tree;
+    const FolderTimeTrust* m_trust; // stamps nothing when null
+    const Earlier* m_earlier;
     QSet<QString> m_visited; // real paths of the folders walked
+    QHash<quint64, bool> m_trustedDevices;
 };
 
+qsizetype FileTree::Walker::addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp)
+{
+    const qsizetype folder = m_tree.addFolder(path);
+    ++m_tree.m_foldersRead;
+    if (m_trust) {
+        FolderRecord record;
+        record.firstFile = m_tree.m_files.size();
+        if (stamp && !isRecent(*stamp, readAt) && trusts(stamp->device))
+            record.stamp = stamp;
+        m_tree.m_records.append(record);
+    }
+    return folder;
+}
+
+bool FileTree::Walker::takeOver(const QString& path, QList<Subfolder>& subfolders)
+{
+    if (!m_earlier)
+        return false;
+    const qsizetype earlier = m_earlier->folderAt.value(path, -1);
+    if (earlier < 0)
+        return false;
+    const FolderRecord& record = m_earlier->tree.m_records[earlier];
+    if (!record.stamp || folderStamp(path) != record.stamp)
+        return false;
+    const qsizetype folder = m_tree.addFolder(path);
+    FolderRecord kept = record;
+    kept.firstFile = m_tree.m_files.size();
+    for (qsizetype file = record.firstFile; file < record.firstFile + record.fileCount; ++file)
+        m_tree.addFile(folder, m_earlier->tree.name(m_earlier->tree.m_files[file]));
+    m_tree.m_records.append(kept);
+    subfolders = record.subfolders;
+    return true;
+}
+
 #ifdef Q_OS_UNIX
+
+namespace {
 
 // The path QDirIterator would give the entry, so that paths look alike whichever way the
 // tree was walked.
@@ -84,22 +152,32 @@ EntryType typeOf(DIR* dir, const dirent& entry)
     return S_ISDIR(target.st_mode) ? EntryType::Folder : EntryType::Other;
 }
 
+} // namespace
+
 // Reads the folder with readdir, whose entry types spare a stat for nearly every entry: the
 // walk costs little more than the system calls themselves.
-void Walker::list(const QString& path, const QString& realPath, Subfolders& subfolders)
+void FileTree::Walker::list(const QString& path, const QString& realPath, QList<Subfolder>& subfolders)
 {
+    // The time is taken before the stamp: a change after it is then either seen in the stamp
+    // or later than the reading.
+    const qint64 readAt = m_trust ? fileSystemSecondsNow() : 0;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
+    const std::optional<FolderStamp> stamp = m_trust ? folderStamp(fd) : std::nullopt;
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
         return;
     }
-    const qsizetype folder = m_tree.addFolder(path);
+    const qsizetype folder = addFolder(path, readAt, stamp);
+    const bool keepsFiles = keepsFilesOf(path);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        // A name left out is looked at no further, unless it may name a folder.
+        if (entry->d_type == DT_REG && (!keepsFiles || leavesOut(name)))
             continue;
         const bool ascii = isPlainAscii(name);
         QString decoded;
@@ -112,6 +190,8 @@ void Walker::list(const QString& path, const QString& realPath, Subfolders& subf
         }
         switch (typeOf(dir, *entry)) {
         case EntryType::File:
+            if (!keepsFiles || leavesOut(name))
+                break;
             if (ascii)
                 m_tree.addFile(folder, QLatin1StringView(name));
             else
@@ -131,13 +211,21 @@ void Walker::list(const QString& path, const QString& realPath, Subfolders& subf
         }
     }
     ::closedir(dir);
+    if (m_trust) {
+        FolderRecord& record = m_tree.m_records.last();
+        record.fileCount = m_tree.m_files.size() - record.firstFile;
+        record.subfolders = subfolders;
+    }
 }
 
 #else
 
-void Walker::list(const QString& path, const QString& realPath, Subfolders& subfolders)
+void FileTree::Walker::list(const QString& path, const QString& realPath, QList<Subfolder>& subfolders)
 {
-    const qsizetype folder = m_tree.addFolder(path);
+    const qint64 readAt = m_trust ? fileSystemSecondsNow() : 0;
+    const std::optional<FolderStamp> stamp = m_trust ? folderStamp(path) : std::nullopt;
+    const qsizetype folder = addFolder(path, readAt, stamp);
+    const bool keepsFiles = keepsFilesOf(path);
     QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -147,24 +235,79 @@ void Walker::list(const QString& path, const QString& realPath, Subfolders& subf
                 info.isSymLink() ? info.canonicalFilePath() : realPath + QLatin1Char('/') + info.fileName();
             if (!real.isEmpty())
                 subfolders.append({info.filePath(), real});
-        } else if (info.isFile()) {
+        } else if (info.isFile() && keepsFiles &&
+                   (m_tree.m_leaveOut.isEmpty() || !info.fileName().contains(m_tree.m_leaveOut))) {
             m_tree.addFile(folder, info.fileName());
         }
+    }
+    if (m_trust) {
+        FolderRecord& record = m_tree.m_records.last();
+        record.fileCount = m_tree.m_files.size() - record.firstFile;
+        record.subfolders = subfolders;
     }
 }
 
 #endif
 
-} // namespace
+void FileTree::leaveOutFilesHolding(const QString& text)
+{
+    m_leaveOut = text;
+    m_leaveOutEncoded = QFile::encodeName(text);
+}
 
-void FileTree::walk(const QString& root)
+void FileTree::clear()
 {
     m_folders.clear();
     m_files.clear();
     m_names.resize(0); // unlike clear(), keeps the buffer
+    m_records.clear();
+    m_stampedRoot.reset();
+    m_foldersRead = 0;
+}
+
+void FileTree::walk(const QString& root)
+{
+    clear();
     const QString real = QFileInfo(root).canonicalFilePath();
     if (!real.isEmpty())
-        Walker(*this).walk(root, real);
+        Walker(*this, nullptr, nullptr).walk(root, real);
+}
+
+bool FileTree::anyFolderMayHaveChanged() const
+{
+    for (qsizetype folder = 0; folder < m_folders.size(); ++folder) {
+        const FolderRecord& record = m_records[folder];
+        if (!record.stamp || folderStamp(m_folders[folder]) != record.stamp)
+            return true;
+    }
+    return false;
+}
+
+bool FileTree::revisit(const QString& root, const FolderTimeTrust& trust, Reading reading)
+{
+    const bool reusable = reading == Reading::ChangedFolders && m_stampedRoot == root;
+    // A root that could not be read leaves no folder whose stamp would tell it is back.
+    if (reusable && !m_folders.isEmpty() && !anyFolderMayHaveChanged()) {
+        m_foldersRead = 0;
+        return false;
+    }
+    FileTree earlierTree;
+    Walker::Earlier earlier{earlierTree, {}};
+    if (reusable) {
+        std::swap(earlierTree.m_folders, m_folders);
+        std::swap(earlierTree.m_files, m_files);
+        std::swap(earlierTree.m_names, m_names);
+        std::swap(earlierTree.m_records, m_records);
+        earlier.folderAt.reserve(earlierTree.m_folders.size());
+        for (qsizetype folder = 0; folder < earlierTree.m_folders.size(); ++folder)
+            earlier.folderAt.insert(earlierTree.m_folders[folder], folder);
+    }
+    clear();
+    const QString real = QFileInfo(root).canonicalFilePath();
+    if (!real.isEmpty())
+        Walker(*this, &trust, reusable ? &earlier : nullptr).walk(root, real);
+    m_stampedRoot = root;
+    return true;
 }
 
 qsizetype FileTree::addFolder(const QString& path)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/FolderStamp.h"
+#include "platform/FolderTimeTrust.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 // The files of a folder tree at any depth, as one walk of the file system finds them: each
 // folder before its subfolders, the entries of a folder in the file system's own order.
@@ -20,9 +25,27 @@ public:
         qsizetype size;
     };
 
+    // Files whose folder path or name holds the text, letter case significant, are left out of
+    // later walks; the folders are still walked. An empty text leaves nothing out.
+    void leaveOutFilesHolding(const QString& text);
+
     // Forgets what an earlier walk found, keeping the memory for this one: a tree is walked
     // every few seconds, and reusing the buffers spares the system handing out fresh pages.
     void walk(const QString& root);
+
+    enum class Reading
+    {
+        ChangedFolders,
+        EveryFolder,
+    };
+    // Walks the tree keeping each folder's stamp, so that the next revisit reads only the
+    // folders that may have changed since: another stamp, read too soon after their last
+    // change (isRecent), or on a file system whose folder times are not trusted. The others
+    // keep the entries they had. A tree last walked otherwise or from another root is read
+    // whole. Gives whether the listing may differ from the last one.
+    bool revisit(const QString& root, const FolderTimeTrust& trust, Reading reading = Reading::ChangedFolders);
+    // How many folders the last walk or revisit read from the file system.
+    qsizetype foldersRead() const { return m_foldersRead; }
 
     // Each folder walked, as reached from the root: the root as given, then parent + "/" + name.
     const QStringList& folders() const { return m_folders; }
@@ -35,8 +58,33 @@ public:
     void addFile(qsizetype folder, QLatin1StringView asciiName);
 
 private:
+    class Walker;
+
+    struct Subfolder
+    {
+        QString path;
+        QString realPath; // with every link resolved
+    };
+    // What a stamped walk keeps of each folder, to reuse it while the folder is unchanged.
+    struct FolderRecord
+    {
+        std::optional<FolderStamp> stamp; // nothing: read it again next time
+        qsizetype firstFile = 0;
+        qsizetype fileCount = 0;
+        QList<Subfolder> subfolders;
+    };
+
+    void clear();
+    // Whether any folder of the last stamped walk may have changed since.
+    bool anyFolderMayHaveChanged() const;
+
     QStringList m_folders;
     // Qt containers rather than vectors: they grow by realloc, which moves no bytes for large blocks.
     QList<File> m_files;
     QString m_names;
+    QList<FolderRecord> m_records; // one per folder after a stamped walk, none otherwise
+    std::optional<QString> m_stampedRoot;
+    QString m_leaveOut;
+    QByteArray m_leaveOutEncoded;
+    qsizetype m_foldersRead = 0;
 };

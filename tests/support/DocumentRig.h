@@ -29,7 +29,10 @@ struct DocumentRig
     FakeClock clock;
     FakePrograms fakes;
     ProgramLauncher programs;
-    SharedWalk finder; // one walk until told that a stage may have changed the tree
+    SystemFolderTimeTrust folderTimes;
+    // As the program searches: one listing until told that a stage may have changed the tree,
+    // then only the folders that changed are read again.
+    SharedWalk finder{clock, folderTimes};
 
     // The window's inputs, with the printer names captured into the settings.
     CycleInputs inputs() const;
