@@ -4,7 +4,6 @@
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/SharedWalk.h"
-#include "cycle/TreeSearch.h"
 #include "documents/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "documents/LabelPdfStage.h"
@@ -12,6 +11,7 @@
 #include "labels/WarehouseLabelStage.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/FileTree.h"
+#include "platform/FolderTimeTrust.h"
 #include "platform/LabelFonts.h"
 #include "platform/PainterCanvas.h"
 #include "platform/SystemRandom.h"
@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,17 +51,6 @@ double medianMs(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
-int plainWalk(const QString& root)
-{
-    int count = 0;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
-    return count;
-}
-
 struct IdleEngine
 {
     FakeCycleWindow window;
@@ -70,7 +58,8 @@ struct IdleEngine
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     SystemRandom random;
-    SystemClock clock;
+    FakeClock clock;
+    SystemFolderTimeTrust folderTimes;
     std::unique_ptr<FileFinder> finder;
     ProgramLauncher programs{{}};
     Settings settings;
@@ -78,9 +67,12 @@ struct IdleEngine
     HeaderBarcodes header;
     std::unique_ptr<Engine> engine;
 
-    IdleEngine(const QString& source, const QString& destination, std::unique_ptr<FileFinder> search)
-        : finder(std::move(search))
+    // revisits: the program's finder, which reads again only the folders that changed; else a
+    // walk of the whole tree at every cycle.
+    IdleEngine(const QString& source, const QString& destination, bool revisits)
+        : finder(revisits ? std::make_unique<SharedWalk>(clock, folderTimes) : std::make_unique<SharedWalk>())
     {
+        clock.at = QDateTime::currentDateTimeUtc();
         window.selectTwoPrinters();
         window.origem = source;
         window.destino = destination;
@@ -98,6 +90,8 @@ struct IdleEngine
         s.EXTENSOES2[1] = "*declaracao*";
         s.EXTENSOES2_COUNT = 2;
     }
+
+    void cycle() { engine->cycle().TimerTimer(window); }
 };
 
 // Median wall times of several tasks measured in turns, one run of each per round, so that
@@ -120,34 +114,42 @@ std::vector<double> medianMsInTurns(int rounds, const std::vector<std::function<
     return medians;
 }
 
+// An idle cycle reads no folder unless told of a change, but every folder is read once a minute:
+// over a minute of 3-second cycles, one in twenty is such a cycle.
 void idleCycle(const QString& dataFolder)
 {
-    std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n");
-    std::printf("%9s %10s %10s %10s %10s %11s %11s %11s %16s\n", "files", "walk ms", "find ms", "own ms",
-                "cycle ms", "cycle/walk", "cycle/find", "cycle/own", "per-search/walk");
+    std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n"
+                "find: one `find -type f` walk; whole: the cycle walking the whole tree, as every cycle once did;\n"
+                "idle: the program's cycle between whole readings; minute: the mean of 19 idle cycles and one that\n"
+                "reads every folder, as a minute of 3-second cycles runs\n");
+    std::printf("%8s %8s %9s %9s %9s %9s %10s %11s %11s %12s\n", "files", "folders", "find ms", "whole ms",
+                "idle ms", "minute ms", "idle/find", "idle/whole", "minute/find", "minute/whole");
     QTemporaryDir destination;
-    for (int files : {1000, 10000, 100000}) {
+    for (int files : {1000, 20000, 100000, 200000}) {
         const QString root = handledTree(dataFolder, files);
-        // The program's own walk alone: what the cycle adds to it is the searches' matching,
-        // sorting and the stages' look at each path.
+        IdleEngine whole(root, destination.path(), false);
+        IdleEngine idle(root, destination.path(), true);
+        IdleEngine everyFolder(root, destination.path(), true);
         FileTree tree;
-        IdleEngine shared(root, destination.path(), std::make_unique<SharedWalk>());
-        IdleEngine perSearch(root, destination.path(), std::make_unique<TreeSearch>());
-        plainWalk(root); // warm the cache alike for every figure
+        tree.walk(root); // also warms the cache alike for every figure
+        idle.cycle();    // the first cycle reads every folder
         const std::vector<double> ms = medianMsInTurns(
             files >= 100000 ? 9 : 21,
-            {[&] { plainWalk(root); },
-             [&] {
+            {[&] {
                  QProcess p;
                  p.setStandardOutputFile(QProcess::nullDevice());
                  p.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
                  p.waitForFinished(-1);
              },
-             [&] { tree.walk(root); }, [&] { shared.engine->cycle().TimerTimer(shared.window); },
-             [&] { perSearch.engine->cycle().TimerTimer(perSearch.window); }});
-        const double walk = ms[0], find = ms[1], own = ms[2], cycle = ms[3], old = ms[4];
-        std::printf("%9d %10.1f %10.1f %10.1f %10.1f %11.2f %11.2f %11.2f %16.2f\n", files, walk, find, own, cycle,
-                    cycle / walk, cycle / find, cycle / own, old / walk);
+             [&] { whole.cycle(); }, [&] { idle.cycle(); },
+             [&] {
+                 *everyFolder.clock.at = everyFolder.clock.at->addMSecs(SharedWalk::kEveryFolderMs);
+                 everyFolder.cycle();
+             }});
+        const double find = ms[0], wholeMs = ms[1], idleMs = ms[2], minute = (19 * idleMs + ms[3]) / 20;
+        std::printf("%8d %8lld %9.1f %9.1f %9.2f %9.2f %10.3f %11.3f %11.3f %12.3f\n", files,
+                    static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute, idleMs / find,
+                    idleMs / wholeMs, minute / find, minute / wholeMs);
     }
 }
 

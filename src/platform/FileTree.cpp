@@ -24,6 +24,7 @@ public:
     struct Earlier
     {
         const FileTree& tree;
+        const FolderWatch::Notices& notices;
         QHash<QString, qsizetype> folderAt; // path → index into the tree's folders
     };
 
@@ -50,8 +51,9 @@ private:
     void list(const QString& path, const QString& realPath, QList<Subfolder>& subfolders);
     // Adds the folder as the earlier walk found it, when it cannot have changed since.
     bool takeOver(const QString& path, QList<Subfolder>& subfolders);
-    // Starts the folder's entry and, when stamping, its record; `readAt` and `stamp` as read.
-    qsizetype addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp);
+    // Starts the folder's entry and, when stamping, its record; `readAt` and `stamp` as read,
+    // `fd` the folder open to be read, or -1.
+    qsizetype addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp, int fd);
     bool keepsFilesOf(const QString& folder) const
     {
         return m_tree.m_leaveOut.isEmpty() || !folder.contains(m_tree.m_leaveOut);
@@ -75,15 +77,25 @@ private:
     QHash<quint64, bool> m_trustedDevices;
 };
 
-qsizetype FileTree::Walker::addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp)
+qsizetype FileTree::Walker::addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp,
+                                     int fd)
 {
     const qsizetype folder = m_tree.addFolder(path);
     ++m_tree.m_foldersRead;
     if (m_trust) {
+        using Check = FolderRecord::Check;
         FolderRecord record;
         record.firstFile = m_tree.m_files.size();
-        if (stamp && !isRecent(*stamp, readAt) && trusts(stamp->device))
-            record.stamp = stamp;
+        if (stamp && trusts(stamp->device)) {
+            record.stamp = *stamp;
+            // Watched before its entries are read: a change from then on is told.
+            if (m_tree.m_watch && fd >= 0)
+                record.watch = m_tree.m_watch->watch(fd);
+            if (record.watch >= 0)
+                record.check = Check::Watch;
+            else if (!isRecent(*stamp, readAt))
+                record.check = Check::Stamp;
+        }
         m_tree.m_records.append(record);
     }
     return folder;
@@ -96,9 +108,10 @@ bool FileTree::Walker::takeOver(const QString& path, QList<Subfolder>& subfolder
     const qsizetype earlier = m_earlier->folderAt.value(path, -1);
     if (earlier < 0)
         return false;
-    const FolderRecord& record = m_earlier->tree.m_records[earlier];
-    if (!record.stamp || folderStamp(path) != record.stamp)
+    // A folder renamed along the path may have put another under it.
+    if (!m_earlier->tree.isUnchanged(earlier, m_earlier->notices, false))
         return false;
+    const FolderRecord& record = m_earlier->tree.m_records[earlier];
     const qsizetype folder = m_tree.addFolder(path);
     FolderRecord kept = record;
     kept.firstFile = m_tree.m_files.size();
@@ -170,7 +183,7 @@ void FileTree::Walker::list(const QString& path, const QString& realPath, QList<
         ::close(fd);
         return;
     }
-    const qsizetype folder = addFolder(path, readAt, stamp);
+    const qsizetype folder = addFolder(path, readAt, stamp, fd);
     const bool keepsFiles = keepsFilesOf(path);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -224,7 +237,7 @@ void FileTree::Walker::list(const QString& path, const QString& realPath, QList<
 {
     const qint64 readAt = m_trust ? fileSystemSecondsNow() : 0;
     const std::optional<FolderStamp> stamp = m_trust ? folderStamp(path) : std::nullopt;
-    const qsizetype folder = addFolder(path, readAt, stamp);
+    const qsizetype folder = addFolder(path, readAt, stamp, -1);
     const bool keepsFiles = keepsFilesOf(path);
     QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -273,26 +286,55 @@ void FileTree::walk(const QString& root)
         Walker(*this, nullptr, nullptr).walk(root, real);
 }
 
-bool FileTree::anyFolderMayHaveChanged() const
+void FileTree::useFolderWatch(bool use)
 {
-    for (qsizetype folder = 0; folder < m_folders.size(); ++folder) {
-        const FolderRecord& record = m_records[folder];
-        if (!record.stamp || folderStamp(m_folders[folder]) != record.stamp)
-            return true;
+    m_useFolderWatch = use;
+    if (!use)
+        m_watch.reset();
+}
+
+bool FileTree::isUnchanged(qsizetype folder, const FolderWatch::Notices& notices, bool samePath) const
+{
+    const FolderRecord& record = m_records[folder];
+    switch (record.check) {
+    case FolderRecord::Check::ReadAgain:
+        return false;
+    case FolderRecord::Check::Watch:
+        return !notices.watches.contains(record.watch) && (samePath || isStillAt(folder));
+    case FolderRecord::Check::Stamp:
+        return folderStamp(m_folders[folder]) == record.stamp;
     }
-    return false;
+    Q_UNREACHABLE();
+}
+
+bool FileTree::isStillAt(qsizetype folder) const
+{
+    const std::optional<FolderStamp> now = folderStamp(m_folders[folder]);
+    const FolderStamp& then = m_records[folder].stamp;
+    return now && now->device == then.device && now->identity == then.identity;
 }
 
 bool FileTree::revisit(const QString& root, const FolderTimeTrust& trust, Reading reading)
 {
-    const bool reusable = reading == Reading::ChangedFolders && m_stampedRoot == root;
-    // A root that could not be read leaves no folder whose stamp would tell it is back.
-    if (reusable && !m_folders.isEmpty() && !anyFolderMayHaveChanged()) {
-        m_foldersRead = 0;
-        return false;
+    if (m_useFolderWatch && !m_watch)
+        m_watch = std::make_unique<FolderWatch>();
+    const FolderWatch::Notices notices = m_watch ? m_watch->takeNotices() : FolderWatch::Notices{};
+    // A root that could not be read leaves no folder that would tell it is back, and nothing
+    // inside the tree tells that the root's path names another folder now.
+    const bool reusable = reading == Reading::ChangedFolders && m_stampedRoot == root && !notices.lost &&
+                          !m_folders.isEmpty() && isStillAt(0);
+    if (reusable) {
+        // With no change told inside the tree, each folder's path still names the same folder.
+        bool anyChanged = false;
+        for (qsizetype folder = 0; folder < m_folders.size() && !anyChanged; ++folder)
+            anyChanged = !isUnchanged(folder, notices, true);
+        if (!anyChanged) {
+            m_foldersRead = 0;
+            return false;
+        }
     }
     FileTree earlierTree;
-    Walker::Earlier earlier{earlierTree, {}};
+    Walker::Earlier earlier{earlierTree, notices, {}};
     if (reusable) {
         std::swap(earlierTree.m_folders, m_folders);
         std::swap(earlierTree.m_files, m_files);
@@ -307,6 +349,13 @@ bool FileTree::revisit(const QString& root, const FolderTimeTrust& trust, Readin
     if (!real.isEmpty())
         Walker(*this, &trust, reusable ? &earlier : nullptr).walk(root, real);
     m_stampedRoot = root;
+    if (m_watch) {
+        QSet<int> inUse;
+        for (const FolderRecord& record : std::as_const(m_records))
+            if (record.watch >= 0)
+                inUse.insert(record.watch);
+        m_watch->keepOnly(inUse);
+    }
     return true;
 }
 

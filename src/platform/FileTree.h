@@ -2,12 +2,14 @@
 
 #include "platform/FolderStamp.h"
 #include "platform/FolderTimeTrust.h"
+#include "platform/FolderWatch.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 // The files of a folder tree at any depth, as one walk of the file system finds them: each
@@ -38,12 +40,15 @@ public:
         ChangedFolders,
         EveryFolder,
     };
-    // Walks the tree keeping each folder's stamp, so that the next revisit reads only the
-    // folders that may have changed since: another stamp, read too soon after their last
-    // change (isRecent), or on a file system whose folder times are not trusted. The others
-    // keep the entries they had. A tree last walked otherwise or from another root is read
-    // whole. Gives whether the listing may differ from the last one.
+    // Walks the tree keeping what tells whether each folder changed, so that the next revisit
+    // reads only the folders that may have: a notice from the system (see FolderWatch), or
+    // where a folder is not watched, another stamp or a reading too soon after its last change
+    // (isRecent). Folders on a file system whose folder times are not trusted are read every
+    // time. The others keep the entries they had. A tree last walked otherwise or from another
+    // root is read whole. Gives whether the listing may differ from the last one.
     bool revisit(const QString& root, const FolderTimeTrust& trust, Reading reading = Reading::ChangedFolders);
+    // Whether revisits ask the system to tell of changes (the default) or read every stamp.
+    void useFolderWatch(bool use);
     // How many folders the last walk or revisit read from the file system.
     qsizetype foldersRead() const { return m_foldersRead; }
 
@@ -68,15 +73,26 @@ private:
     // What a stamped walk keeps of each folder, to reuse it while the folder is unchanged.
     struct FolderRecord
     {
-        std::optional<FolderStamp> stamp; // nothing: read it again next time
+        enum class Check
+        {
+            ReadAgain,
+            Watch,
+            Stamp,
+        };
+        Check check = Check::ReadAgain; // how a revisit tells the folder unchanged
+        FolderStamp stamp;
+        int watch = -1;
         qsizetype firstFile = 0;
         qsizetype fileCount = 0;
         QList<Subfolder> subfolders;
     };
 
     void clear();
-    // Whether any folder of the last stamped walk may have changed since.
-    bool anyFolderMayHaveChanged() const;
+    // Whether the folder of the last stamped walk holds what it held; samePath: known to be
+    // the folder its path names.
+    bool isUnchanged(qsizetype folder, const FolderWatch::Notices& notices, bool samePath) const;
+    // Whether the folder's path still names the folder read.
+    bool isStillAt(qsizetype folder) const;
 
     QStringList m_folders;
     // Qt containers rather than vectors: they grow by realloc, which moves no bytes for large blocks.
@@ -86,5 +102,7 @@ private:
     std::optional<QString> m_stampedRoot;
     QString m_leaveOut;
     QByteArray m_leaveOutEncoded;
+    bool m_useFolderWatch = true;
+    std::unique_ptr<FolderWatch> m_watch; // from the first stamped walk on
     qsizetype m_foldersRead = 0;
 };

@@ -1,0 +1,90 @@
+#include "platform/FolderWatch.h"
+
+#include <QByteArray>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+FolderWatch::FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+FolderWatch::~FolderWatch()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int FolderWatch::watch(int fd)
+{
+    if (m_fd < 0)
+        return -1;
+    // Through the open descriptor, so that a folder replaced meanwhile is not the one watched.
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+    const int watch = ::inotify_add_watch(m_fd, path.constData(),
+                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                              IN_MOVE_SELF | IN_ONLYDIR);
+    if (watch >= 0)
+        m_watches.insert(watch);
+    return watch;
+}
+
+FolderWatch::Notices FolderWatch::takeNotices()
+{
+    Notices notices;
+    if (m_fd < 0)
+        return notices;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t size = ::read(m_fd, buffer, sizeof buffer);
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size <= 0)
+            break; // EAGAIN: nothing more queued
+        for (ssize_t at = 0; at < size;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            if (event.mask & IN_Q_OVERFLOW)
+                notices.lost = true;
+            else
+                notices.watches.insert(event.wd);
+            if (event.mask & IN_IGNORED)
+                m_watches.remove(event.wd); // the system dropped it: the folder is gone
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+        }
+    }
+    return notices;
+}
+
+void FolderWatch::keepOnly(const QSet<int>& inUse)
+{
+    for (auto it = m_watches.begin(); it != m_watches.end();) {
+        if (inUse.contains(*it)) {
+            ++it;
+        } else {
+            ::inotify_rm_watch(m_fd, *it);
+            it = m_watches.erase(it);
+        }
+    }
+}
+
+#else
+
+FolderWatch::FolderWatch() = default;
+FolderWatch::~FolderWatch() = default;
+
+int FolderWatch::watch(int)
+{
+    return -1;
+}
+
+FolderWatch::Notices FolderWatch::takeNotices()
+{
+    return {};
+}
+
+void FolderWatch::keepOnly(const QSet<int>&) {}
+
+#endif
