@@ -1,6 +1,7 @@
 #include "platform/FolderWatch.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -9,7 +10,14 @@
 #include <cerrno>
 #include <cstring>
 
-FolderWatch::FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FolderWatch::FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    // A quarter of what the system allows the user; 8192, the smallest default, where unknown.
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_user_watches"));
+    bool known = limit.open(QIODevice::ReadOnly);
+    const qsizetype allowed = known ? limit.readAll().trimmed().toLongLong(&known) : 0;
+    m_share = (known ? allowed : 8192) / 4;
+}
 
 FolderWatch::~FolderWatch()
 {
@@ -26,8 +34,13 @@ int FolderWatch::watch(int fd)
     const int watch = ::inotify_add_watch(m_fd, path.constData(),
                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                               IN_MOVE_SELF | IN_ONLYDIR);
-    if (watch >= 0)
-        m_watches.insert(watch);
+    if (watch < 0 || m_watches.contains(watch))
+        return watch; // a folder watched already keeps its watch
+    if (m_watches.size() >= m_share) {
+        ::inotify_rm_watch(m_fd, watch);
+        return -1;
+    }
+    m_watches.insert(watch);
     return watch;
 }
 

@@ -15,8 +15,8 @@ public:
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     // Watches the folder open as `fd` (the very folder read, whatever its path names since);
-    // gives its watch, or -1 when the system cannot watch it, as when the user's number of
-    // watches is spent.
+    // gives its watch, or -1 when the system cannot watch it, or when this watch already has
+    // its share of the watches the system allows each user, which other programs need too.
     int watch(int fd);
 
     struct Notices
@@ -32,4 +32,5 @@ public:
 private:
     int m_fd = -1;
     QSet<int> m_watches;
+    qsizetype m_share = 0;
 };
