@@ -67,12 +67,20 @@ struct IdleEngine
     HeaderBarcodes header;
     std::unique_ptr<Engine> engine;
 
-    // revisits: the program's finder, which reads again only the folders that changed; else a
-    // walk of the whole tree at every cycle.
-    IdleEngine(const QString& source, const QString& destination, bool revisits)
-        : finder(revisits ? std::make_unique<SharedWalk>(clock, folderTimes) : std::make_unique<SharedWalk>())
+    enum class Search
+    {
+        WholeTree,   // a walk of the whole tree at every cycle
+        Notices,     // the program's: only the folders that changed are read again
+        StampsOnly,  // the same, with no notices from the system: every folder's stamp is read
+    };
+
+    IdleEngine(const QString& source, const QString& destination, Search search)
+        : finder(search == Search::WholeTree ? std::make_unique<SharedWalk>()
+                                             : std::make_unique<SharedWalk>(clock, folderTimes))
     {
         clock.at = QDateTime::currentDateTimeUtc();
+        if (search == Search::StampsOnly)
+            static_cast<SharedWalk&>(*finder).useFolderWatch(false);
         window.selectTwoPrinters();
         window.origem = source;
         window.destino = destination;
@@ -121,18 +129,22 @@ void idleCycle(const QString& dataFolder)
     std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n"
                 "find: one `find -type f` walk; whole: the cycle walking the whole tree, as every cycle once did;\n"
                 "idle: the program's cycle between whole readings; minute: the mean of 19 idle cycles and one that\n"
-                "reads every folder, as a minute of 3-second cycles runs\n");
-    std::printf("%8s %8s %9s %9s %9s %9s %10s %11s %11s %12s\n", "files", "folders", "find ms", "whole ms",
-                "idle ms", "minute ms", "idle/find", "idle/whole", "minute/find", "minute/whole");
+                "reads every folder, as a minute of 3-second cycles runs; stamps: the idle cycle with no notices\n"
+                "from the system, reading every folder's stamp\n");
+    std::printf("%8s %8s %9s %9s %9s %9s %10s %11s %11s %12s %10s %12s\n", "files", "folders", "find ms",
+                "whole ms", "idle ms", "minute ms", "idle/find", "idle/whole", "minute/find", "minute/whole",
+                "stamps ms", "stamps/find");
     QTemporaryDir destination;
     for (int files : {1000, 20000, 100000, 200000}) {
         const QString root = handledTree(dataFolder, files);
-        IdleEngine whole(root, destination.path(), false);
-        IdleEngine idle(root, destination.path(), true);
-        IdleEngine everyFolder(root, destination.path(), true);
+        IdleEngine whole(root, destination.path(), IdleEngine::Search::WholeTree);
+        IdleEngine idle(root, destination.path(), IdleEngine::Search::Notices);
+        IdleEngine everyFolder(root, destination.path(), IdleEngine::Search::Notices);
+        IdleEngine stamps(root, destination.path(), IdleEngine::Search::StampsOnly);
         FileTree tree;
         tree.walk(root); // also warms the cache alike for every figure
-        idle.cycle();    // the first cycle reads every folder
+        idle.cycle(); // the first cycle reads every folder
+        stamps.cycle();
         const std::vector<double> ms = medianMsInTurns(
             files >= 100000 ? 9 : 21,
             {[&] {
@@ -145,11 +157,12 @@ void idleCycle(const QString& dataFolder)
              [&] {
                  *everyFolder.clock.at = everyFolder.clock.at->addMSecs(SharedWalk::kEveryFolderMs);
                  everyFolder.cycle();
-             }});
+             },
+             [&] { stamps.cycle(); }});
         const double find = ms[0], wholeMs = ms[1], idleMs = ms[2], minute = (19 * idleMs + ms[3]) / 20;
-        std::printf("%8d %8lld %9.1f %9.1f %9.2f %9.2f %10.3f %11.3f %11.3f %12.3f\n", files,
+        std::printf("%8d %8lld %9.1f %9.1f %9.2f %9.2f %10.4f %11.4f %11.3f %12.3f %10.2f %12.3f\n", files,
                     static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute, idleMs / find,
-                    idleMs / wholeMs, minute / find, minute / wholeMs);
+                    idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
     }
 }
 
@@ -388,13 +401,14 @@ void memoryProbe(const QString& dataFolder, int files)
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     SystemRandom random;
-    SharedWalk finder;
+    SystemClock clock;
+    const SystemFolderTimeTrust folderTimes;
+    SharedWalk finder(clock, folderTimes); // as the program searches
     const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
     Settings values;
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    SystemClock clock;
     Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
     TForm1 form(engine, display, work.path(), true, nullptr);
     form.FormCreate();

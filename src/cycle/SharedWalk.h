@@ -25,6 +25,9 @@ public:
     SearchResult findSorted(const QString& folder, const QStringList& masks) override;
     void treeMayHaveChanged() override;
 
+    // Whether revisits ask the system to tell of changes (the default) or read every stamp.
+    void useFolderWatch(bool use) { m_listing.useFolderWatch(use); }
+
     int walks() const { return m_walks; }
     // How many folders the last walk read from the file system.
     qsizetype foldersRead() const { return m_listing.tree().foldersRead(); }

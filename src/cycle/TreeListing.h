@@ -17,6 +17,7 @@ public:
     void revisit(const QString& root, const FolderTimeTrust& trust, FileTree::Reading reading);
     // Leaves files out of later walks (see FileTree::leaveOutFilesHolding).
     void leaveOutFilesHolding(const QString& text) { m_tree.leaveOutFilesHolding(text); }
+    void useFolderWatch(bool use) { m_tree.useFolderWatch(use); }
 
     const FileTree& tree() const { return m_tree; }
     qsizetype size() const { return m_tree.files().size(); }
