@@ -189,6 +189,12 @@ TEST_P(Revisit, FoldersOnAFileSystemWhoseTimesAreNotTrustedAreReadEveryTime)
     EXPECT_TRUE(share.asked.contains(root.path()));
 }
 
+TEST(RevisitingWalk, TrustsTheFolderTimesOfALocalDisk)
+{
+    const TempTree local;
+    EXPECT_TRUE(SystemFolderTimeTrust().trustsFolderTimes(local.path()));
+}
+
 TEST(RevisitingWalk, LeavesHandledFilesOutAndFindsTheRestAsAWalkOfEverySearch)
 {
     TempTree root;
