@@ -17,8 +17,9 @@ public:
     // Walks the whole tree whenever the listing is stale, and lists every file.
     SharedWalk() = default;
     // Reads again only the folders that may have changed (see FileTree::revisit), and every
-    // folder at least once a minute, should a change ever slip by their stamps. Files already
-    // handled, which every stage skips, are left out of the listing.
+    // folder at least once a minute, should a change ever slip by the system's notices and the
+    // folders' stamps. Files already handled, which every stage skips, are left out of the
+    // listing.
     SharedWalk(const Clock& clock, const FolderTimeTrust& trust);
 
     SearchResult find(const QString& folder, const QStringList& masks) override;

@@ -14,7 +14,7 @@ struct FolderStamp
     quint64 device = 0;
     quint64 identity = 0; // the inode, or the file index on Windows
     qint64 modified = 0;  // seconds
-    qint64 changed = 0;   // seconds
+    qint64 changed = 0;   // seconds; on Windows, when it was made
 
     bool operator==(const FolderStamp&) const = default;
 };
