@@ -60,7 +60,7 @@ struct IdleEngine
     SystemRandom random;
     FakeClock clock;
     SystemFolderTimeTrust folderTimes;
-    std::unique_ptr<FileFinder> finder;
+    std::unique_ptr<SharedWalk> finder;
     ProgramLauncher programs{{}};
     Settings settings;
     PrintLog log;
@@ -80,7 +80,7 @@ struct IdleEngine
     {
         clock.at = QDateTime::currentDateTimeUtc();
         if (search == Search::StampsOnly)
-            static_cast<SharedWalk&>(*finder).useFolderWatch(false);
+            finder->useFolderWatch(false);
         window.selectTwoPrinters();
         window.origem = source;
         window.destino = destination;

@@ -5,22 +5,14 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 
 (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >"$work/out.log" 2>"$work/err.log") &
-pid=$!
+pids+=($!)
 
 # Long enough for two timer ticks (3 s apart).
 sleep 7
-kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/err.log")"
+kill -0 "${pids[0]}" 2>/dev/null || fail "the program ended: $(cat "$work/err.log")"
 
 said=$(grep -c 'nenhuma tela encontrada' "$work/err.log" || true)
 [ "$said" = "1" ] || fail "expected the headless notice once on standard error, got $said: $(cat "$work/err.log")"

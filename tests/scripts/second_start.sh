@@ -6,16 +6,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 mkdir "$work/loja" "$work/outra" "$work/tmp" # the copies' locks and sockets go to their TMPDIR
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 launch() { # folder name [bound]: runs a copy with the debug lines of its start, in place of this shell
     cd "$work/$1"
