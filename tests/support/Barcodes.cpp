@@ -4,7 +4,11 @@
 
 #include <QPainter>
 #define ZX_USE_UTF8 // text() as UTF-8
+#ifdef TALUVO_HAVE_ZXING
 #include <ZXing/ReadBarcode.h>
+#else
+#include <gtest/gtest.h>
+#endif
 
 namespace {
 
@@ -23,6 +27,7 @@ std::optional<QByteArray> decodeBarcode(const QImage& image, DecodeFormat format
         painter.drawImage(QPoint(kQuietMargin, kQuietMargin), image, region);
     }
 
+#ifdef TALUVO_HAVE_ZXING
     ZXing::DecodeHints hints;
     hints.setFormats(format == DecodeFormat::Code128 ? ZXing::BarcodeFormat::Code128
                                                      : ZXing::BarcodeFormat::QRCode);
@@ -34,6 +39,11 @@ std::optional<QByteArray> decodeBarcode(const QImage& image, DecodeFormat format
         return std::nullopt;
     const std::string text = result.text();
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+#else
+    Q_UNUSED(format);
+    ADD_FAILURE() << "this build has no barcode decoder (zxing-cpp)";
+    return std::nullopt;
+#endif
 }
 
 QByteArray qrTextOfModules(int modules)

@@ -7,6 +7,7 @@
 // writes no output when $FAKE_PROGRAM_FAULT_NO_OUTPUT is set. A call with an argument containing
 // $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it; one
 // with an argument containing $FAKE_PROGRAM_HANG_MATCH hangs for a minute first.
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,13 +18,14 @@
 
 int main(int argc, char** argv)
 {
-    const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    // The arguments as Qt splits the command line: on Windows from the wide one, as every
+    // Windows program's C runtime splits it, which argv's ANSI code page could not spell.
+    const QCoreApplication application(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    const QString name = QFileInfo(args.takeFirst()).fileName();
     QJsonArray call{name};
-    QStringList args;
-    for (int i = 1; i < argc; ++i) {
-        args.append(QString::fromLocal8Bit(argv[i]));
-        call.append(args.last());
-    }
+    for (const QString& arg : args)
+        call.append(arg);
 
     // The arguments that named an existing file at the call, with what the file held.
     QJsonObject files;
@@ -54,7 +56,7 @@ int main(int argc, char** argv)
     if (anyArgumentContains("FAKE_PROGRAM_HANG_MATCH"))
         QThread::sleep(60);
     if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
-        QFile::remove(QString::fromLocal8Bit(argv[0]));
+        QFile::remove(QCoreApplication::applicationFilePath());
     const bool faulty = anyArgumentContains("FAKE_PROGRAM_FAULT_MATCH");
 
     const bool writesOutput = qgetenv("FAKE_PROGRAM_NO_OUTPUT").isEmpty() &&

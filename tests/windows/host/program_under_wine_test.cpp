@@ -1,0 +1,222 @@
+// The real taluvoprint.exe under Wine, printing through Wine's printer driver into the queues of
+// a private CUPS scheduler, which Wine lists as Windows printers. Built on Linux, where the
+// saved jobs are rasterised and decoded; run by the Windows step of scripts/test, which names
+// the Windows build in TALUVO_WINDOWS_BUILD and sets up Wine (tests/windows/wine-env.sh).
+#include "support/Barcodes.h"
+#include "support/PrivateCups.h"
+#include "support/SampleFiles.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A Linux path as Windows programs under Wine see it: drive Z: is the root.
+QString windowsPath(const QString& path)
+{
+    return QStringLiteral("Z:") + QDir::toNativeSeparators(QDir(path).absolutePath());
+}
+
+QStringList jobsOf(const QString& folder)
+{
+    QStringList jobs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    std::sort(jobs.begin(), jobs.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char('.'), 0, 0).toInt() < b.section(QLatin1Char('.'), 0, 0).toInt();
+    });
+    for (QString& job : jobs)
+        job = QDir(folder).filePath(job);
+    return jobs;
+}
+
+// Wine's PostScript driver prints at 300 dpi: the first page at that resolution.
+QImage rasterise(const QString& pdf, const QString& name)
+{
+    const QString png = QDir::temp().filePath(QStringLiteral("taluvo-wine-%1.png").arg(name));
+    QProcess::execute(QStringLiteral("gs"),
+                      {QStringLiteral("-q"), QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r300"),
+                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dFirstPage=1"),
+                       QStringLiteral("-dLastPage=1"), QStringLiteral("-sOutputFile=") + png, pdf});
+    return QImage(png);
+}
+
+// Each symbol of a row, left to right: the printed row split into `labels` equal columns of its
+// dark extent, each decoded on its own.
+QList<QByteArray> decodeRow(const QImage& page, int labels, DecodeFormat format)
+{
+    const QRect ink = darkBounds(page);
+    QList<QByteArray> codes;
+    for (int i = 0; i < labels; ++i) {
+        const QRect column(ink.left() + i * ink.width() / labels, ink.top(), ink.width() / labels, ink.height());
+        codes << decodeBarcode(page, format, column).value_or(QByteArray("(nothing)"));
+    }
+    return codes;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (done())
+            return true;
+        QThread::msleep(250);
+    }
+    return done();
+}
+
+// Every call the Windows stand-ins recorded: program name, then its arguments as Windows split
+// its command line.
+QList<QStringList> callsIn(const QString& log)
+{
+    QList<QStringList> calls;
+    for (const QByteArray& line : readFile(log).split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList call;
+        for (const QJsonValue& value : QJsonDocument::fromJson(line).object().value(QStringLiteral("call")).toArray())
+            call << value.toString();
+        calls << call;
+    }
+    return calls;
+}
+
+class ProgramUnderWine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString build = qEnvironmentVariable("TALUVO_WINDOWS_BUILD");
+        if (build.isEmpty())
+            GTEST_SKIP() << "TALUVO_WINDOWS_BUILD names no Windows build (scripts/test's Windows step sets it)";
+        ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
+        // The program with its Windows stand-ins beside it, where it looks for them first;
+        // its DLLs come from WINEPATH.
+        program = programFolder.filePath(QStringLiteral("taluvoprint.exe"));
+        ASSERT_TRUE(QFile::copy(build + QStringLiteral("/bin/taluvoprint.exe"), program));
+        for (const QString& name : {QStringLiteral("sumatra.exe"), QStringLiteral("gswin64c.exe")})
+            ASSERT_TRUE(QFile::copy(build + QStringLiteral("/bin/fake_program.exe"), programFolder.filePath(name)));
+    }
+
+    void TearDown() override
+    {
+        if (running.state() != QProcess::NotRunning) {
+            running.kill();
+            running.waitForFinished();
+        }
+    }
+
+    void start(const QString& folder, const QStringList& arguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FAKE_PROGRAM_LOG"), windowsPath(callLog()));
+        environment.insert(QStringLiteral("WINEQT_LOGGING_RULES"), QStringLiteral("taluvo.*.debug=true"));
+        running.setProcessEnvironment(environment);
+        running.setWorkingDirectory(folder);
+        running.setStandardOutputFile(programFolder.filePath(QStringLiteral("program.out")));
+        running.setStandardErrorFile(programFolder.filePath(QStringLiteral("program.err")));
+        running.start(QStringLiteral("wine"), QStringList{program} + arguments);
+        ASSERT_TRUE(running.waitForStarted());
+    }
+
+    QString callLog() const { return programFolder.filePath(QStringLiteral("calls.jsonl")); }
+    QList<QStringList> calls() const { return callsIn(callLog()); }
+    QString programOutput() const { return QString::fromUtf8(readFile(programFolder.filePath("program.err"))); }
+
+    PrivateCups cups;
+    TempTree programFolder;
+    QString program;
+    QProcess running;
+};
+
+} // namespace
+
+TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
+{
+    const QString envios = cups.addQueue(QStringLiteral("Envios"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 203);
+    const QString full = cups.addQueue(QStringLiteral("Full"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 203);
+    const QString a4 = cups.addQueue(QStringLiteral("A4"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 300);
+
+    TempTree work;
+    const QString source = work.mkdir(QStringLiteral("Meus Envios"));
+    const QString destination = work.mkdir(QStringLiteral("destino"));
+    work.write(QStringLiteral("taluvoprint.cfg"),
+               QStringLiteral("gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
+                   .arg(windowsPath(source), windowsPath(destination))
+                   .toUtf8());
+    QFile::copy(QStringLiteral(TEST_DATA_DIR "/produto.txt"), work.filePath(QStringLiteral("Meus Envios/loja_produtos.txt")));
+    work.write(QStringLiteral("Meus Envios/estoque/55.alm"),
+               "ALM\r\nAB-12\r\nProduto 1\r\nSKU-1\r\nCor 1\r\nALM\r\nALM3\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n");
+    SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/123_labels.pdf")));
+    SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/boleto de março.pdf")));
+
+    start(work.path());
+    auto handled = [&] {
+        const QStringList files = work.files();
+        return files.filter(QRegularExpression(QStringLiteral("_processado\\d+\\.(txt|alm|pdf)$"))).size() == 3 &&
+               files.filter(QRegularExpression(QStringLiteral("^Meus Envios/boleto de março\\.processado"))).size() == 1;
+    };
+    const bool settled = waitFor([&] { return handled() && jobsOf(full).size() >= 1 && jobsOf(envios).size() >= 1; },
+                                 120000);
+    running.kill();
+    running.waitForFinished();
+    ASSERT_TRUE(settled) << "files: " << work.files().join(", ").toStdString() << "; Full jobs "
+                         << jobsOf(full).size() << ", Envios jobs " << jobsOf(envios).size() << "\n"
+                         << programOutput().toStdString();
+
+    // The Full row and the ALM row, printed through Wine's driver, read back.
+    const QImage fullPage = rasterise(jobsOf(full).first(), QStringLiteral("full"));
+    ASSERT_FALSE(fullPage.isNull());
+    EXPECT_EQ(decodeRow(fullPage, 2, DecodeFormat::Code128), QList<QByteArray>({"MLB7K2X9Q", "MLB4P8W2Z"}));
+    const QImage almPage = rasterise(jobsOf(envios).first(), QStringLiteral("alm"));
+    ASSERT_FALSE(almPage.isNull());
+    EXPECT_EQ(decodeRow(almPage, 2, DecodeFormat::Code128), QList<QByteArray>({"AB-12", "ALM3"}));
+    EXPECT_TRUE(jobsOf(a4).isEmpty()) << "the A4 document goes to sumatra.exe, not through Qt";
+
+    // The label PDF cropped by Ghostscript's Windows name, its halves and the A4 document given
+    // to sumatra.exe, each path whole in one argument.
+    const QList<QStringList> made = calls();
+    QList<QStringList> ghostscript, sumatra;
+    for (const QStringList& call : made)
+        (call.first() == QLatin1String("gswin64c.exe") ? ghostscript : sumatra) << call;
+    ASSERT_EQ(ghostscript.size(), 3) << QDebug::toString(made).toStdString();
+    const QString temp = ghostscript[0].value(2);
+    EXPECT_TRUE(temp.startsWith(windowsPath(destination) + QLatin1Char('\\'))) << temp.toStdString();
+    EXPECT_EQ(ghostscript[0].mid(0, 2), QStringList({"gswin64c.exe", "-o"}));
+    EXPECT_EQ(ghostscript[0].mid(3, 4), QStringList({"-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f"}));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(windowsPath(source)) +
+                                   QStringLiteral("\\\\123_(labels|processado\\d+)\\.pdf$"))
+                    .match(ghostscript[0].value(7))
+                    .hasMatch())
+        << ghostscript[0].join('|').toStdString();
+    const QString halves = windowsPath(source) + QLatin1Char('\\');
+    for (int pass = 1; pass <= 2; ++pass) {
+        const QStringList& call = ghostscript[pass];
+        ASSERT_EQ(call.size(), 12) << call.join('|').toStdString();
+        EXPECT_EQ(call.mid(0, 2), QStringList({"gswin64c.exe", "-o"}));
+        EXPECT_EQ(call[2], halves + (pass == 1 ? "123_etiqueta.pdf" : "123_danfe.pdf"));
+        EXPECT_EQ(call.mid(3, 4), QStringList({"-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c"}));
+        EXPECT_TRUE(QRegularExpression("^\\[/CropBox \\[[0-9 .]+\\]$").match(call[7]).hasMatch()) << call[7].toStdString();
+        EXPECT_EQ(call.mid(8), QStringList({"-c", " /PAGES pdfmark", "-f", temp}));
+    }
+    const QString boleto = work.files().filter(QStringLiteral("boleto de março.processado")).value(0);
+    std::sort(sumatra.begin(), sumatra.end());
+    EXPECT_EQ(sumatra, QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", halves + "123_etiqueta.pdf"},
+                                           {"sumatra.exe", "-print-to", "Envios", halves + "123_danfe.pdf"},
+                                           {"sumatra.exe", "-print-to", "A4", windowsPath(work.filePath(boleto))}}));
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The real taluvoprint.exe under Wine, for what only Windows does at the program's edges: a second
+# start in the same folder handing over through the named pipe, --desktop-start settling in
+# %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
+# later cycle; then the installer: silent install, the program started from its Start-menu
+# shortcut printing an A4 document, silent uninstall leaving the user's settings.
+#
+#   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine-env.sh" "$1" "$2"
+dist="$(realpath "$3")"
+bin="$winbuild/bin"
+
+work="$(mktemp -d "$winbuild/program-under-wine.XXXXXX")"
+pids=()
+cups="$work/cups"
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  "$here/../cups/private-cups.sh" stop "$cups" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "   $*"; }
+
+wine_ready
+# Printers for the program's checks: the queues of a private scheduler, which Wine lists as
+# Windows printers.
+"$here/../cups/private-cups.sh" start "$cups" >/dev/null
+for queue in Envios Full A4; do "$here/../cups/private-cups.sh" add "$cups" "$queue" 203 2>/dev/null; done
+export CUPS_SERVER="$cups/cups.sock"
+
+user_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local"
+mkdir -p "$work/programa"
+cp "$bin/taluvoprint.exe" "$work/programa/"
+for name in sumatra.exe gswin64c.exe spool.exe; do cp "$bin/fake_program.exe" "$work/programa/$name"; done
+export FAKE_PROGRAM_LOG="$(windows_path "$work/calls.jsonl")"
+
+launch() { # folder name [arguments...]: one copy, its start's debug lines in name.err
+  local folder="$1" name="$2"
+  shift 2
+  cd "$folder"
+  exec env WINEQT_LOGGING_RULES="taluvo.start.debug=true" wine "$work/programa/taluvoprint.exe" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err"
+}
+start() { # folder name [arguments...]: in the background, until it is up
+  (launch "$@") &
+  pids+=($!)
+  for _ in $(seq 300); do grep -q 'taluvo.start: ready' "$work/$2.err" 2>/dev/null && return; sleep 0.1; done
+  fail "$2 did not start: $(cat "$work/$2.err")"
+}
+second_start() { # folder name running [arguments...]: must hand over and end at once with 0
+  local folder="$1" name="$2" first="$3" status=0
+  shift 3
+  (launch "$folder" "$name" "$@") &
+  local pid=$!
+  for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "$name kept running: $(cat "$work/$name.err")"
+  wait $pid || status=$?
+  [ "$status" = 0 ] || fail "$name ended with $status: $(cat "$work/$name.err")"
+  grep -q 'já está aberto nesta pasta' "$work/$name.err" || fail "$name said: $(cat "$work/$name.err")"
+  grep -q 'taluvo.start: ready' "$work/$name.err" && fail "$name built its window"
+  for _ in $(seq 50); do grep -q 'bringing the window up' "$work/$first.err" && return 0; sleep 0.1; done
+  fail "$first was not asked to bring its window up: $(cat "$work/$first.err")"
+}
+stop_all() {
+  wine taskkill /f /im taluvoprint.exe >/dev/null 2>&1 || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait "${pids[@]}" 2>/dev/null || true
+  pids=()
+}
+
+echo "-- second start in the same folder, through the named pipe"
+mkdir -p "$work/loja" "$work/outra"
+start "$work/loja" first
+second_start "$work/loja" second first
+start "$work/outra" other
+kill -0 "${pids[0]}" || fail "the first copy ended"
+stop_all
+step "the second start handed over and ended with 0; a copy in another folder ran beside it"
+
+echo "-- --desktop-start settles in %LOCALAPPDATA%\\taluvoprint"
+rm -rf "$user_data/taluvoprint"
+start "$work/loja" desktop --desktop-start
+[ -d "$user_data/taluvoprint" ] || fail "no $user_data/taluvoprint"
+# A start with the switch from anywhere else finds the copy running in that same folder.
+second_start "$work/outra" desktop-again desktop --desktop-start
+stop_all
+step "made $user_data/taluvoprint; a second --desktop-start from another folder handed over to it"
+
+echo "-- a file another Windows program holds open for writing waits"
+src="$work/origem"
+mkdir -p "$src" "$work/destino" "$work/settings"
+printf 'ALM\r\nAB-12\r\nProduto 1\r\nSKU-1\r\nCor 1\r\n' >"$src/aberto.alm"
+printf 'ALM\r\nCD-34\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n' >"$src/livre.alm"
+touch -d '-1 minute' "$src/aberto.alm" "$src/livre.alm" # long settled, as far as times go
+printf 'gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%s\r\n%s\r\n1\r\n*boleto*\r\n' \
+  "$(windows_path "$src")" "$(windows_path "$work/destino")" >"$work/settings/taluvoprint.cfg"
+wine "$bin/hold_open.exe" "$(windows_path "$src/aberto.alm")" 25 >"$work/holder.out" 2>&1 &
+holder=$!
+pids+=($holder)
+for _ in $(seq 100); do grep -q open "$work/holder.out" && break; sleep 0.1; done
+grep -q open "$work/holder.out" || fail "hold_open did not open the file"
+start "$work/settings" held
+for _ in $(seq 150); do ls "$src" | grep -q '^livre_processado' && break; sleep 0.1; done
+ls "$src" | grep -q '^livre_processado' || fail "the free file was not handled: $(ls "$src"); $(cat "$work/held.err")"
+sleep 4 # a cycle more
+[ -f "$src/aberto.alm" ] || fail "the file held open was handled: $(ls "$src")"
+wait $holder || true
+for _ in $(seq 200); do ls "$src" | grep -q '^aberto_processado' && break; sleep 0.1; done
+ls "$src" | grep -q '^aberto_processado' || fail "the file was not handled once let go: $(ls "$src")"
+stop_all
+step "held open: left for later cycles while the free one was printed; handled once closed"
+
+echo "-- installer"
+setup="$(ls "$dist"/taluvoprint-*-setup.exe | head -n 1)"
+[ -f "$setup" ] || fail "no installer in $dist"
+installed="$WINEPREFIX/drive_c/Program Files/Taluvo Print"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Taluvo Print"
+wine "$setup" /S
+wineserver -w
+[ -f "$installed/taluvoprint.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] || fail "not installed: $(ls "$installed" 2>&1)"
+[ -f "$menu/Taluvo Print.lnk" ] || fail "no Start-menu shortcut in $menu"
+# The user's settings, as an earlier version left them; the sumatra.exe stand-in on the search path.
+rm -rf "$user_data/taluvoprint"
+mkdir -p "$user_data/taluvoprint" "$work/a4" "$work/ferramentas"
+cp "$bin/fake_program.exe" "$work/ferramentas/sumatra.exe"
+for dll in Qt6Core.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do cp "$winprefix_qt/bin/$dll" "$work/ferramentas/"; done
+printf '%%PDF-1.4 boleto\n' >"$work/a4/boleto.pdf"
+printf 'gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%s\r\n%s\r\n1\r\n*boleto*\r\n' \
+  "$(windows_path "$work/a4")" "$(windows_path "$work/destino")" >"$user_data/taluvoprint/taluvoprint.cfg"
+rm -f "$work/calls.jsonl"
+# Only the installed DLLs: no WINEPATH into the prefix (the stand-in brings its own); the
+# offscreen platform from the prefix's plugins.
+(cd "$work" && WINEPATH="$(windows_path "$work/ferramentas")" wine start /unix "$menu/Taluvo Print.lnk") &
+pids+=($!)
+for _ in $(seq 300); do ls "$work/a4" | grep -q '^boleto\.processado' && break; sleep 0.1; done
+ls "$work/a4" | grep -q '^boleto\.processado' || fail "the installed program did not take the A4 document: $(ls "$work/a4")"
+grep -q '"sumatra.exe","-print-to","A4","Z:' "$work/calls.jsonl" || fail "sumatra.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
+stop_all
+wine "$installed/uninstall.exe" /S
+for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
+wineserver -w
+[ -e "$installed" ] && fail "left after uninstalling: $(find "$installed")"
+[ -e "$menu" ] && fail "Start-menu folder left after uninstalling"
+[ -f "$user_data/taluvoprint/taluvoprint.cfg" ] || fail "the uninstaller removed the user's settings"
+step "installed silently, started from the Start menu and printed the A4 document, uninstalled; settings kept"

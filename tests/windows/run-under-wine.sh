@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The Windows step of scripts/test: the cross-built tests under Wine with the offscreen platform;
+# the real taluvoprint.exe printing through Wine into a private CUPS scheduler (a test built on
+# Linux, where the jobs are decoded); the program's Windows edges and its installer
+# (tests/windows/program-under-wine.sh).
+#
+#   tests/windows/run-under-wine.sh <Windows build folder> <Qt/libzint prefix> <Linux build folder> <dist folder>
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(realpath "$1")"
+linux_build="$(realpath "$3")"
+dist="$(realpath "$4")"
+source "$here/wine-env.sh" "$build" "$2"
+
+# The tests that do not run under Wine, each with the reason. Everything else runs.
+not_under_wine=(
+  # No zxing-cpp is built for MinGW (Debian's archive serves no source for it here): the
+  # pictures these decode are drawn by the same code on Linux, where they are decoded.
+  'BarcodePicture.BytesThatAreNotUtf8StillEncode'
+  'BarcodePicture.QrBlockIsCentredWithModulesOfNinetyNineDivN'
+  'Codes/BcPicture.BarsSpanTheCentredBlockAndTheRestIsWhite/*'
+  'WarehouseStage.AlmBarcodesDecodeAtTheirPlacesWithTheScaleTheSkuGives'
+  'WarehouseStage.SgcSymbolsDecodeAtTheirPlaces'
+  'WarehouseStage.SgcPictureShowsTheSymbolShiftedByFive'
+  'FullStage.ProdutoFilePrintsOneRowOfTwoLabels'
+  'FullStage.ProductoFileCutsItsOwnColumnsAndLeavesEscapesAsTheyAre'
+  'FullStage.SecondRowOfLabelOneAloneLeavesTheOldSecondLabelOut'
+  'WindowHeader.BarcodesShowRealSymbolsAndFollowTheirComponents'
+  # The log shows paths with Windows' separators (C:\...), these expected texts spell them with
+  # '/' as Linux shows them.
+  'WriteSettling.AnAlmFileWrittenLineByLineIsTakenWholeOnceItSettled'
+  'WriteSettling.AnOldEmptyFileIsHandledAsAnyOther'
+  'WarehouseCycle.ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond'
+  'FullStage.CycleHandlesBothKindsOnlyWhileChkFullIsTicked'
+  'DocumentCycle.WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNothingAfterIt'
+  # Their Ghostscript stand-in is named "gs", Linux's name; Windows starts programs named .exe
+  # only, and the program looks for gswin64c.exe/gswin32c.exe there (WindowsCommandLine.* runs
+  # the Windows names).
+  'ExecutarPrograma.EveryItemArrivesAsOneArgument'
+  'ExecutarPrograma.ReturnsTheExitCodeAfterTheProgramEnded'
+  'ExecutarPrograma.InheritsTheCurrentFolder'
+  'LabelPdfStage.*'
+  'WriteSettling.ABrowserDownloadIsCroppedOnceWhenItIsComplete'
+  'DocumentCycle.CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameCycle'
+  'DocumentCycle.SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths'
+  'Faults.AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain'
+  # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
+  'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
+  'LabelPdfGhostscript.*'
+  # Linux's folder notices (inotify): Windows tells changed folders by their stamps alone,
+  # which FolderStamp.* and the rest of RevisitingWalk.* cover.
+  'RevisitingWalk.ReadsEveryFolderAtLeastOnceAMinute'
+  'RevisitingWalk.AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle'
+  # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
+  # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
+  'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
+  'FileTree.NamesTheSystemCannotGiveBackAreLeftOut'
+  'WorkingFolderGuard.ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRunToo'
+  # Their stand-ins must end within 300 to 500 ms; a program's start under Wine alone takes
+  # about that long.
+  'PatternDocumentStage.PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder'
+  'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
+  'CouponStage.SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage'
+  'Faults.AwkwardFileNamesReachTheProgramsWhole'
+  'Reprint.PrintThatHangsMarksItsEntryAndStops'
+  # The test starts Linux's cupsd itself; under Wine the queues of such a scheduler are printed
+  # on by the real program in tests/windows/program-under-wine.sh.
+  'QtPrintersOnCups.*'
+  # Fonts: the offscreen platform under Wine has no fontconfig to put Liberation Sans Narrow in
+  # for "Arial Narrow", and Windows' font engine greys the pixel this probes in a Tahoma stroke.
+  'WindowLayout.StatusBarHasOneCentredWhiteNarrowPanel'
+  'PainterCanvas.TextCellStartsAtThePointInBlack'
+  # On Windows the first start offers gswin32c.exe, the first Windows name, where Linux has gs.
+  'WindowStartup.TwoPrintersWithoutSettingsAskForTheFirstSettings'
+  # The XDG autostart entry and ~/.config: Linux's. Windows' Run key and %LOCALAPPDATA% start
+  # are RunKeyAutostart.* and tests/windows/program-under-wine.sh.
+  'SessionStart.TickingWritesAnEntryTheDesktopRunsAndUntickingRemovesIt'
+  'SessionStart.AnEntryThatCannotBeWrittenShowsTheErrorBoxAndStaysUnticked'
+  'DesktopStartTest.*'
+  # Thousands of cycles take over four minutes under Wine; the Linux and sanitizer runs keep it.
+  'Soak.*'
+)
+filter="-$(IFS=:; echo "${not_under_wine[*]}")"
+
+wine_ready
+# A network drive, a removable one and a fixed one, for FolderTimeTrust.*: Wine takes a drive's
+# type from its registry when it starts, and maps the letter onto a folder through dosdevices/.
+for drive in n:network r:floppy d:hd; do
+  letter="${drive%%:*}"
+  mkdir -p "$build/wine-drive-$letter"
+  ln -sfn "$build/wine-drive-$letter" "$WINEPREFIX/dosdevices/$letter:"
+  wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "${drive#*:}" /f >/dev/null 2>&1
+done
+wineserver -k 2>/dev/null || true
+status=0
+for program in engine_tests app_tests windows_tests; do
+  echo "-- $program.exe under Wine"
+  started=$SECONDS
+  # The build's folder as the current one: the tests' paths into it are on drive Z:.
+  (cd "$build" && wine "bin/$program.exe" --gtest_brief=1 --gtest_filter="$filter") || status=1
+  echo "   $((SECONDS - started))s"
+done
+echo "-- left out under Wine: ${#not_under_wine[@]} names or patterns, listed with their reasons in $0"
+wineserver -k 2>/dev/null || true
+
+echo "-- taluvoprint.exe printing through Wine into CUPS queues"
+started=$SECONDS
+TALUVO_WINDOWS_BUILD="$build" "$linux_build/bin/wine_program_tests" --gtest_brief=1 || status=1
+wineserver -k 2>/dev/null || true
+echo "   $((SECONDS - started))s"
+
+started=$SECONDS
+"$here/program-under-wine.sh" "$build" "$2" "$dist" || status=1
+echo "   $((SECONDS - started))s"
+exit $status

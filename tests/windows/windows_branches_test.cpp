@@ -1,0 +1,159 @@
+// What only Windows does, run under Wine: the command line a program's arguments are joined
+// into and split from again, the Run key of the user's registry, sharing modes that tell a file
+// is being written, and folders told apart by their file index.
+#include "app/FormFixture.h"
+#include "app/StartWithSession.h"
+#include "app/TrayIcon.h"
+#include "documents/ProgramLauncher.h"
+#include "platform/FileInUse.h"
+#include "platform/FolderStamp.h"
+#include "platform/FolderTimeTrust.h"
+#include "platform/SessionStart.h"
+#include "support/FakePrograms.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRunKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs one of the system's own programs (Wine's reg.exe here) and takes what it printed.
+ToolRun run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(30000))
+        return {-1, program + QStringLiteral(" did not run: ") + process.errorString()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+} // namespace
+
+// Windows hands a program one command line, which its C runtime splits again: every item must
+// come back whole, whatever quotes, backslashes, blanks or shell characters it holds.
+TEST(WindowsCommandLine, EveryItemArrivesAsOneArgument)
+{
+    FakePrograms fakes;
+    fakes.install(QStringLiteral("spool.exe"));
+    fakes.install(QStringLiteral("sumatra.exe"));
+    fakes.install(QStringLiteral("gswin64c.exe"));
+    const ProgramLauncher launcher({fakes.folder()});
+    const QList<QStringList> calls{
+        {QStringLiteral("sumatra.exe"), QStringLiteral("-print-to"), QStringLiteral("Zebra \"ZD220\""),
+         QStringLiteral("C:\\Meus Envios\\pedido 12; cópia.pdf")},
+        {QStringLiteral("spool.exe"), QStringLiteral("-cupom.cup"), QStringLiteral("Elgin L42")},
+        {QStringLiteral("spool.exe"), QStringLiteral("C:\\pasta com espaço\\"), QStringLiteral("a\\\"b"),
+         QStringLiteral("\\\\servidor\\fila"), QString()},
+        {QStringLiteral("gswin64c.exe"), QStringLiteral("-o"), QStringLiteral("C:\\saída\\ação ñ ü €.pdf"),
+         QStringLiteral("-c"), QStringLiteral("[/CropBox [27 150 290 575]"), QStringLiteral("%PATH% ^& | < > !x!"),
+         QStringLiteral("\t tab e espaço ")},
+    };
+    for (const QStringList& call : calls) {
+        const ProgramResult result = launcher.ExecutarPrograma(call.first(), call.mid(1));
+        EXPECT_TRUE(result.succeeded()) << call.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(fakes.calls(), calls);
+}
+
+// "Iniciar com o sistema" writes the value Windows runs at logon and removes it again; what is
+// written is read back with the system's own reg.exe, as Windows reads it.
+TEST(RunKeyAutostart, TickingWritesTheRunValueAndUntickingRemovesIt)
+{
+    QSettings(kRunKey, QSettings::NativeFormat).remove(QStringLiteral("TaluvoPrint"));
+    FormFixture f;
+    f.start();
+    const std::unique_ptr<SessionStart> entry = systemSessionStart();
+    const QString program = QStringLiteral("C:/Program Files/Taluvo Print/taluvoprint.exe");
+    StartWithSession startWithSession(f.form->trayIcon(), *entry, f.dialogs, program);
+    QAction* item = f.form->trayIcon().mnIniciarComSistema;
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    const ToolRun written = run(QStringLiteral("reg.exe"), {QStringLiteral("query"), kRunKey, QStringLiteral("/v"),
+                                                            QStringLiteral("TaluvoPrint")});
+    EXPECT_EQ(written.exitCode, 0) << written.output.toStdString();
+    EXPECT_TRUE(written.output.contains(
+        QStringLiteral("REG_SZ    \"C:\\Program Files\\Taluvo Print\\taluvoprint.exe\" --desktop-start")))
+        << written.output.toStdString();
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    const ToolRun removed = run(QStringLiteral("reg.exe"), {QStringLiteral("query"), kRunKey, QStringLiteral("/v"),
+                                                            QStringLiteral("TaluvoPrint")});
+    EXPECT_NE(removed.exitCode, 0) << removed.output.toStdString();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join(" | ").toStdString();
+}
+
+// A writer's open file refuses a reader that denies writing; a reader's does not, nor does a
+// file once its writer closed it.
+TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
+{
+    TempTree tree;
+    const QString path = tree.write(QStringLiteral("etiqueta em gravação.txt"), "^XA");
+    EXPECT_FALSE(isOpenForWritingElsewhere(path));
+    {
+        QFile reader(path);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(isOpenForWritingElsewhere(path)) << "open for reading only";
+    }
+    {
+        QFile writer(path);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        EXPECT_TRUE(isOpenForWritingElsewhere(path)) << "open for writing";
+    }
+    EXPECT_FALSE(isOpenForWritingElsewhere(path)) << "closed again";
+    EXPECT_FALSE(isOpenForWritingElsewhere(tree.filePath(QStringLiteral("ausente.txt"))));
+}
+
+// Folders are told apart by their file index: one removed and made again under its name is
+// another folder, and a new entry changes the stamp once its second has passed.
+TEST(FolderStamp, TheFileIndexTellsAFolderMadeAgainFromTheOldOne)
+{
+    TempTree tree;
+    const QString folder = tree.mkdir(QStringLiteral("Envios"));
+    const std::optional<FolderStamp> first = folderStamp(folder);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(first->identity, 0u);
+    EXPECT_EQ(folderStamp(folder), first);
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    tree.mkdir(QStringLiteral("outra")); // keeps the old folder's index from being reused at once
+    tree.mkdir(QStringLiteral("Envios"));
+    const std::optional<FolderStamp> again = folderStamp(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_NE(again->identity, first->identity);
+
+    EXPECT_EQ(folderStamp(tree.write(QStringLiteral("Envios/a.pdf"), "%PDF")), std::nullopt) << "a file";
+    EXPECT_EQ(folderStamp(tree.filePath(QStringLiteral("ausente"))), std::nullopt);
+}
+
+// Folder times are trusted on fixed NTFS drives only: a network share's may come late or never,
+// and a removable drive is most often FAT. Under Wine, tests/windows/run-under-wine.sh maps N: as
+// a network drive, R: as a removable one and D: as a fixed one onto folders of the build, so
+// the three differ in their type alone.
+TEST(FolderTimeTrust, OnlyFixedNtfsDrivesAreTrusted)
+{
+    const SystemFolderTimeTrust trust;
+    TempTree local;
+    EXPECT_TRUE(trust.trustsFolderTimes(local.path())) << local.path().toStdString();
+    ASSERT_TRUE(QDir(QStringLiteral("D:/")).exists()) << "D: is not mapped";
+    EXPECT_TRUE(trust.trustsFolderTimes(QStringLiteral("D:/")));
+    for (const char* drive : {"N:/", "R:/"}) {
+        ASSERT_TRUE(QDir(QString::fromLatin1(drive)).exists()) << drive << " is not mapped";
+        EXPECT_FALSE(trust.trustsFolderTimes(QString::fromLatin1(drive))) << drive;
+    }
+}
