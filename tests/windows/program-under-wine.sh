@@ -30,7 +30,7 @@ wine_ready
 # Printers for the program's checks: the queues of a private scheduler, which Wine lists as
 # Windows printers.
 "$here/../cups/private-cups.sh" start "$cups" >/dev/null
-for queue in Envios Full A4; do "$here/../cups/private-cups.sh" add "$cups" "$queue" 203 2>/dev/null; done
+for queue in Envios Full A4; do "$here/../cups/private-cups.sh" add "$cups" "$queue" 300 2>/dev/null; done
 export CUPS_SERVER="$cups/cups.sock"
 
 user_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local"
@@ -102,7 +102,7 @@ printf 'gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\
 wine "$bin/hold_open.exe" "$(windows_path "$src/aberto.alm")" 25 >"$work/holder.out" 2>&1 &
 holder=$!
 pids+=($holder)
-for _ in $(seq 100); do grep -q open "$work/holder.out" && break; sleep 0.1; done
+for _ in $(seq 100); do grep -qs open "$work/holder.out" && break; sleep 0.1; done
 grep -q open "$work/holder.out" || fail "hold_open did not open the file"
 start "$work/settings" held
 for _ in $(seq 150); do ls "$src" | grep -q '^livre_processado' && break; sleep 0.1; done

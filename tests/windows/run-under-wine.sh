@@ -56,12 +56,14 @@ not_under_wine=(
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
   'FileTree.NamesTheSystemCannotGiveBackAreLeftOut'
   'WorkingFolderGuard.ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRunToo'
-  # Their stand-ins must end within 300 to 500 ms; a program's start under Wine alone takes
-  # about that long.
+  # Their files' names hold a double quote or a line break, which Windows names cannot hold
+  # (WindowsCommandLine.* passes such texts as arguments instead).
   'PatternDocumentStage.PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder'
   'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
-  'CouponStage.SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage'
   'Faults.AwkwardFileNamesReachTheProgramsWhole'
+  # Their stand-ins must end within 300 to 500 ms; a program's start under Wine alone takes
+  # about that long.
+  'CouponStage.SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage'
   'Reprint.PrintThatHangsMarksItsEntryAndStops'
   # The test starts Linux's cupsd itself; under Wine the queues of such a scheduler are printed
   # on by the real program in tests/windows/program-under-wine.sh.

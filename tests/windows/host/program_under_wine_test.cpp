@@ -31,7 +31,7 @@ QByteArray readFile(const QString& path)
 // A Linux path as Windows programs under Wine see it: drive Z: is the root.
 QString windowsPath(const QString& path)
 {
-    return QStringLiteral("Z:") + QDir::toNativeSeparators(QDir(path).absolutePath());
+    return QStringLiteral("Z:") + QDir(path).absolutePath().replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 QStringList jobsOf(const QString& folder)
@@ -148,9 +148,12 @@ protected:
 
 TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
 {
-    const QString envios = cups.addQueue(QStringLiteral("Envios"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 203);
-    const QString full = cups.addQueue(QStringLiteral("Full"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 203);
-    const QString a4 = cups.addQueue(QStringLiteral("A4"), readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"), 300);
+    // Wine's PostScript driver prints at 300 dpi; a queue whose PPD says 203 dpi it takes as
+    // 20 dpi (a Windows label printer brings a driver of its own). So every queue is at 300.
+    const QByteArray ppd = readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd");
+    const QString envios = cups.addQueue(QStringLiteral("Envios"), ppd, 300);
+    const QString full = cups.addQueue(QStringLiteral("Full"), ppd, 300);
+    const QString a4 = cups.addQueue(QStringLiteral("A4"), ppd, 300);
 
     TempTree work;
     const QString source = work.mkdir(QStringLiteral("Meus Envios"));
@@ -214,9 +217,8 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
         EXPECT_TRUE(QRegularExpression("^\\[/CropBox \\[[0-9 .]+\\]$").match(call[7]).hasMatch()) << call[7].toStdString();
         EXPECT_EQ(call.mid(8), QStringList({"-c", " /PAGES pdfmark", "-f", temp}));
     }
-    const QString boleto = work.files().filter(QStringLiteral("boleto de março.processado")).value(0);
     std::sort(sumatra.begin(), sumatra.end());
-    EXPECT_EQ(sumatra, QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", halves + "123_etiqueta.pdf"},
+    EXPECT_EQ(sumatra, QList<QStringList>({{"sumatra.exe", "-print-to", "A4", halves + "boleto de março.pdf"},
                                            {"sumatra.exe", "-print-to", "Envios", halves + "123_danfe.pdf"},
-                                           {"sumatra.exe", "-print-to", "A4", windowsPath(work.filePath(boleto))}}));
+                                           {"sumatra.exe", "-print-to", "Envios", halves + "123_etiqueta.pdf"}}));
 }
