@@ -1,5 +1,6 @@
 #include "app/WorkingFolderGuard.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -47,7 +48,7 @@ QString WorkingFolderGuard::keyOf(const QString& workingFolder)
 bool WorkingFolderGuard::claim()
 {
     // A lock left by a crashed copy names a process that is gone: tryLock removes it.
-    if (m_lock.tryLock(0)) {
+    if (m_lock.tryLock(0) || tookOwnNumbersLock()) {
         listen();
         return true;
     }
@@ -57,6 +58,16 @@ bool WorkingFolderGuard::claim()
     }
     askRunningCopy();
     return false;
+}
+
+bool WorkingFolderGuard::tookOwnNumbersLock()
+{
+    // A lock naming this very process is a crashed copy's whose process number the system gave
+    // out again after a restart (Wine hands out the same low numbers in every session); QLockFile
+    // would take it for a live copy, as one of the same name runs under that number.
+    qint64 pid = 0;
+    return m_lock.error() == QLockFile::LockFailedError && m_lock.getLockInfo(&pid, nullptr, nullptr) &&
+           pid == QCoreApplication::applicationPid() && m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
 void WorkingFolderGuard::listen()

@@ -30,6 +30,7 @@ signals:
     void raiseRequested();
 
 private:
+    bool tookOwnNumbersLock();
     void listen();
     void askRunningCopy();
 

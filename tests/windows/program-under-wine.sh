@@ -2,8 +2,9 @@
 # The real taluvoprint.exe under Wine, for what only Windows does at the program's edges: a second
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
-# later cycle; then the installer: silent install, the program started from its Start-menu
-# shortcut printing an A4 document, silent uninstall leaving the user's settings.
+# later cycle; then the installer: silent install, the installed program starting with the windows
+# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, silent
+# uninstall leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -81,6 +82,13 @@ start "$work/outra" other
 kill -0 "${pids[0]}" || fail "the first copy ended"
 stop_all
 step "the second start handed over and ended with 0; a copy in another folder ran beside it"
+# The copies were killed, as in a crash, and their locks stay; after a restart (a new Wine
+# session here) process numbers are handed out again from the same low ones.
+wineserver -k 2>/dev/null || true
+start "$work/loja" after-restart
+second_start "$work/loja" after-restart-second after-restart
+stop_all
+step "after a crash and a restart, the next start in that folder ran, and a second one handed over"
 
 echo "-- --desktop-start settles in %LOCALAPPDATA%\\taluvoprint"
 rm -rf "$user_data/taluvoprint"
@@ -124,6 +132,18 @@ wine "$setup" /S
 wineserver -w
 [ -f "$installed/taluvoprint.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] || fail "not installed: $(ls "$installed" 2>&1)"
 [ -f "$menu/Taluvo Print.lnk" ] || fail "no Start-menu shortcut in $menu"
+# The windows platform, under Xvfb, with nothing but what was installed: no DLL or plugin of the
+# prefix (Wine's display stays with the session that opened it, hence a session of its own).
+wineserver -k 2>/dev/null || true
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  cd "$1" && env -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEPATH WINEQT_LOGGING_RULES="taluvo.start.debug=true" \
+    wine "$2" >"$3" 2>&1 &
+  for _ in $(seq 600); do grep -q "taluvo.start: ready" "$3" && break; sleep 0.1; done
+  wine taskkill /f /im taluvoprint.exe >/dev/null 2>&1
+  wineserver -k
+  grep -q "taluvo.start: ready" "$3"' _ "$work/outra" "$installed/taluvoprint.exe" "$work/windowed.err" ||
+  fail "the installed program did not start with the windows platform: $(cat "$work/windowed.err")"
+step "the installed program started with its own qwindows.dll and DLLs under Xvfb"
 # The user's settings, as an earlier version left them; the sumatra.exe stand-in on the search path.
 rm -rf "$user_data/taluvoprint"
 mkdir -p "$user_data/taluvoprint" "$work/a4" "$work/ferramentas"
