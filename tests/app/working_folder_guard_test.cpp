@@ -1,9 +1,12 @@
 #include "app/WorkingFolderGuard.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 // The real program started twice side by side is tested by tests/scripts/second_start.sh.
@@ -35,4 +38,21 @@ TEST(WorkingFolderGuard, ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRun
 
     first.reset(); // the first copy ends: the next start runs
     EXPECT_TRUE(WorkingFolderGuard(folder).claim());
+}
+
+// After a restart the system may give a new copy the process number a crashed copy wrote into
+// its lock (Wine hands out the same low numbers in every session): that lock is no live copy's.
+TEST(WorkingFolderGuard, ALeftLockNamingTheNewCopysOwnNumberDoesNotBlockIt)
+{
+    TempTree folders;
+    const QString folder = folders.mkdir("loja");
+    QFile lock(QDir(QDir::tempPath()).filePath(WorkingFolderGuard::keyOf(folder) + ".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+               QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+    lock.close();
+
+    WorkingFolderGuard guard(folder);
+    EXPECT_TRUE(guard.claim());
+    EXPECT_FALSE(WorkingFolderGuard(folder).claim()) << "the lock is now this copy's own";
 }
