@@ -7,6 +7,7 @@
 #include "cycle/DisplaySignals.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
+#include "cycle/UnrenamedPrints.h"
 #include "documents/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPrinters.h"
+#include "platform/qt/SystemPrinterQueues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,12 +75,17 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
+    // Printed documents that refused their new name stay printed across a restart.
+    UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
+    Engine engine(
+        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
     StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
                                       QCoreApplication::applicationFilePath());
+    const SystemPrinterQueues queues;
+    Form1.setPrinterQueues(queues);
     Form1.FormCreate();
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));

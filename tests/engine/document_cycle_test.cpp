@@ -25,9 +25,9 @@ struct CycleRig : DocumentRig
 {
     LabelPdfStage labelPdf{log, random, programs};
     RecordingStage fullProduto, fullProducto, alm, sgc;
-    PatternDocumentStage a4{log, random, programs, PatternDocumentStage::a4Route()};
+    PatternDocumentStage a4{log, random, programs, unrenamed, PatternDocumentStage::a4Route()};
     CouponStage coupons{log, random, programs, window};
-    PatternDocumentStage shipping{log, random, programs, PatternDocumentStage::shippingRoute()};
+    PatternDocumentStage shipping{log, random, programs, unrenamed, PatternDocumentStage::shippingRoute()};
     ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 

@@ -52,23 +52,6 @@ TEST(Faults, DestinationMissingStopsEveryStage)
     EXPECT_EQ(rig.log.count(), 0);
 }
 
-TEST(Faults, AFileThatCannotBeRenamedIsMarkedEveryCycleAndKept)
-{
-    WholeCycleRig rig;
-    // Its new name would pass the file system's longest name, so the rename fails.
-    const QString stem(245, QLatin1Char('a'));
-    rig.source.write(stem + ".alm", oneAlmLabel());
-    rig.source.write("b.alm", oneAlmLabel());
-    rig.cycle.TimerTimer(rig.window);
-    rig.cycle.TimerTimer(rig.window);
-    const QString failed =
-        QDir::toNativeSeparators(rig.source.filePath(stem + ".alm")) + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO";
-    EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
-    EXPECT_TRUE(rig.source.exists(stem + ".alm"));
-    EXPECT_TRUE(rig.source.exists("b.alm")) << "later ALM files wait";
-    EXPECT_TRUE(rig.printers.pages.isEmpty());
-}
-
 // One PDF that makes Ghostscript hang costs one time bound, not one every cycle: it gets its
 // new name and an error, and the stages after it run.
 TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)

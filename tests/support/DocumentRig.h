@@ -3,6 +3,7 @@
 #include "app/settings/Settings.h"
 #include "cycle/PrintLog.h"
 #include "cycle/SharedWalk.h"
+#include "cycle/UnrenamedPrints.h"
 #include "documents/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
@@ -28,6 +29,8 @@ struct DocumentRig
     FixedRandom random;
     FakeClock clock;
     FakePrograms fakes;
+    TempTree state; // the program's own files, as its working folder holds them
+    UnrenamedPrints unrenamed{state.filePath(UnrenamedPrints::kFileName)};
     ProgramLauncher programs;
     SystemFolderTimeTrust folderTimes;
     // As the program searches: one listing until told that a stage may have changed the tree,
