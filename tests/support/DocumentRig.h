@@ -26,6 +26,8 @@ struct DocumentRig
     PrintLog log;
     RecordingPrinters printers;
     FixedRandom random;
+    // At the file system's time, so that a cycle meets a file just written as still being
+    // written; settle() moves it on.
     FakeClock clock;
     FakePrograms fakes;
     ProgramLauncher programs;
@@ -37,5 +39,8 @@ struct DocumentRig
     // The window's inputs, with the printer names captured into the settings.
     CycleInputs inputs() const;
     QStringList entries() const;
+    // Moves the clock past the time every file written so far, empty ones included, waits
+    // before it is taken: as a cycle that much later would see them.
+    void settle();
     QList<QStringList> calls() const { return fakes.calls(); }
 };
