@@ -11,6 +11,7 @@
 #include "documents/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
+#include "platform/ConsoleReach.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
@@ -47,10 +48,25 @@ int main(int argc, char* argv[])
     // A second copy in the same working folder would print the same files again: it brings the
     // running copy's window up instead, and ends before it builds a window or runs a cycle.
     WorkingFolderGuard guard(QDir::currentPath());
-    if (!guard.claim()) {
+    switch (guard.claim()) {
+    case WorkingFolderGuard::Claim::Run:
+        break;
+    case WorkingFolderGuard::Claim::Raised:
         std::cerr << "Taluvo Print: já está aberto nesta pasta; a janela dele foi trazida à frente."
                   << std::endl;
         return 0;
+    case WorkingFolderGuard::Claim::NotReached: {
+        // Another user's copy, or one too busy to answer: the window did not come up, and a
+        // user who saw nothing happen would start it again and again.
+        const QString text = QStringLiteral(
+            "O Taluvo Print já está aberto nesta pasta, mas não respondeu: pode ter sido aberto por "
+            "outro usuário ou estar ocupado. Esta cópia não vai rodar, para não imprimir os mesmos "
+            "arquivos duas vezes.");
+        std::cerr << "Taluvo Print: " << text.toStdString() << std::endl;
+        if (!standardErrorReachesTheUser())
+            QtDialogs(kApplicationTitle).error(text);
+        return 1;
+    }
     }
 
     QtPrinters printers;

@@ -34,6 +34,7 @@ TEST(Faults, SourceFolderDeletedAndCreatedAgain)
 
     QDir().mkpath(rig.source.path());
     rig.source.write("estoque.alm", oneAlmLabel());
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.printers.pages.size(), 1) << "processing resumes";
     EXPECT_EQ(rig.window.statusTexts.size(), 2) << "the old message stays until a check fails again";
@@ -45,6 +46,7 @@ TEST(Faults, DestinationMissingStopsEveryStage)
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.source.write("boleto.pdf", "%PDF");
     QDir(rig.destination.path()).removeRecursively();
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.window.statusTexts, QStringList{"Diretório de destino não foi localizado !"});
     EXPECT_TRUE(rig.source.exists("estoque.alm"));
@@ -62,6 +64,7 @@ TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
     rig.source.write("estoque.alm", oneAlmLabel());
     const auto start = std::chrono::steady_clock::now();
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
 
@@ -86,16 +89,19 @@ TEST(Faults, FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart)
     const QByteArray produto = data.readAll();
     WholeCycleRig fresh;
     fresh.source.write("loja_produtos.txt", produto);
+    fresh.settle();
     fresh.cycle.TimerTimer(fresh.window);
     ASSERT_EQ(fresh.printers.pages.size(), 1);
 
     WholeCycleRig rig;
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.printers.failAt = RecordingPrinters::Step::Begin;
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_TRUE(rig.entries().first().endsWith(" ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"));
     rig.printers.failAt = RecordingPrinters::Step::None;
     rig.source.write("loja_produtos.txt", produto);
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     ASSERT_EQ(rig.printers.pages.size(), 1);
@@ -112,6 +118,7 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
     for (const QString& name : names)
         rig.source.write(name, "%PDF");
     rig.source.write("-9 \"cupom\".cup", "c");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     QStringList printed;

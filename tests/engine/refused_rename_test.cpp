@@ -61,6 +61,7 @@ TEST(RefusedRename, StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce)
         WholeCycleRig rig;
         rig.source.write(c.file, c.content);
         blockNewName(rig.source, c.newName);
+        rig.settle();
 
         for (int cycle = 0; cycle < 3; ++cycle)
             rig.cycle.TimerTimer(rig.window);
@@ -90,6 +91,7 @@ TEST(RefusedRename, TheStageGoesOnWithItsNextFile)
     rig.source.write("a.alm", almLabel.toUtf8());
     rig.source.write("b.alm", almLabel.toUtf8());
     blockNewName(rig.source, "a_processado17.alm");
+    rig.settle();
 
     rig.cycle.TimerTimer(rig.window);
 
@@ -111,6 +113,7 @@ TEST(RefusedRename, APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain)
     const QString boleto = native(rig.source, "boleto.pdf");
     rig.source.write("boleto.pdf", "%PDF boleto");
     blockNewName(rig.source, "boleto.processado17.pdf");
+    rig.settle();
 
     for (int cycle = 0; cycle < 3; ++cycle)
         rig.cycle.TimerTimer(rig.window);
@@ -138,11 +141,13 @@ TEST(RefusedRename, AnA4DocumentWrittenAnewUnderARememberedNameIsPrintedAgain)
     WholeCycleRig rig;
     rig.source.write("boleto.pdf", "%PDF boleto");
     blockNewName(rig.source, "boleto.processado17.pdf");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
     ASSERT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"});
 
     rig.source.write("boleto.pdf", "%PDF outro boleto");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.programsCalled(), QStringList({"sumatra.exe", "sumatra.exe"}));
 }

@@ -57,6 +57,7 @@ TEST(RepeatedFailures, AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory)
         PrintHistory history(rig.log, rig.state.filePath(PrintHistory::kFileName));
         history.restore();
         rig.source.write(c.file, "%PDF");
+        rig.settle();
         c.breakIt(rig);
 
         for (quint32 cycle = 1; cycle <= 4; ++cycle) {
@@ -74,6 +75,7 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
     WholeCycleRig rig;
     const QString path = native(rig.source, "123_labels.pdf");
     rig.source.write("123_labels.pdf", "%PDF");
+    rig.settle();
     auto cycles = [&rig](int count) {
         for (int i = 0; i < count; ++i)
             rig.cycle.TimerTimer(rig.window);
@@ -104,6 +106,7 @@ TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
     WholeCycleRig rig;
     rig.window.ghost = QStringLiteral("gs-ausente");
     rig.source.write("123_labels.pdf", "%PDF");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     rig.log.clear();
     rig.cycle.TimerTimer(rig.window);
