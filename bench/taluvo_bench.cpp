@@ -65,6 +65,7 @@ struct IdleEngine
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;
+    UnrenamedPrints unrenamed;
     std::unique_ptr<Engine> engine;
 
     enum class Search
@@ -86,7 +87,8 @@ struct IdleEngine
         window.destino = destination;
         window.full = true;
         engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop});
+            Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop,
+                          unrenamed});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -409,7 +411,8 @@ void memoryProbe(const QString& dataFolder, int files)
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
+    UnrenamedPrints unrenamed;
+    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
     TForm1 form(engine, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();

@@ -116,7 +116,7 @@ TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsF
     if (m_trayAvailable)
         TrayIcon1->show();
 
-    m_notices = std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1);
+    m_notices = std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1, engine.settings);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::MenuItem1Click);
 
     Timer = new QTimer(this);
@@ -131,6 +131,11 @@ TForm1::~TForm1() = default;
 void TForm1::setTrayNotifier(TrayNotifier& notifier)
 {
     m_notices->setNotifier(notifier);
+}
+
+void TForm1::setPrinterQueues(const PrinterQueues& queues)
+{
+    m_notices->setPrinterQueues(queues);
 }
 
 void TForm1::buildPrinterGroups()

@@ -13,6 +13,7 @@ class DisplaySignals;
 class HeaderPanel;
 class HelpPanel;
 class PictureBox;
+class PrinterQueues;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -73,6 +74,8 @@ public:
     void TimerTimer();
     // Where failed files and the last cycle are told: the window's own tray icon until set.
     void setTrayNotifier(TrayNotifier& notifier);
+    // Where the tray asks whether the printers' queues print.
+    void setPrinterQueues(const PrinterQueues& queues);
 
     // What the engine tells the window.
     void bringUp();

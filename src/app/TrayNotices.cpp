@@ -13,6 +13,11 @@ QString fileCount(int count)
     return count == 1 ? QStringLiteral("1 arquivo") : QStringLiteral("%1 arquivos").arg(count);
 }
 
+QString jobCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 trabalho esperando") : QStringLiteral("%1 trabalhos esperando").arg(count);
+}
+
 QString failureLine(const CycleReport::Failure& failure)
 {
     // An entry marked "Arquivo com erro" without an error text: the stage rejected the content.
@@ -23,8 +28,9 @@ QString failureLine(const CycleReport::Failure& failure)
 
 } // namespace
 
-TrayNotices::TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier)
-    : m_report(log, clock), m_notifier(&notifier)
+TrayNotices::TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier,
+                         const Settings& settings)
+    : m_report(log, clock), m_notifier(&notifier), m_settings(settings)
 {
     // The cycle sets the status text only when one of its checks fails.
     connect(&display, &DisplaySignals::statusRequested, this, [this](const QString& text) {
@@ -59,10 +65,64 @@ void TrayNotices::cycleEnded()
     QStringList summary{kApplicationTitle};
     if (!m_checkFailure.isEmpty())
         summary << m_checkFailure;
+    summary << queueProblems();
     if (outcome.failingFiles > 0)
         summary << fileCount(outcome.failingFiles) + QStringLiteral(" com erro na pasta de origem");
     summary << (outcome.lastHandled.isValid() ? QStringLiteral("Último arquivo processado às ") +
                                                     outcome.lastHandled.toLocalTime().toString(u"HH:mm:ss")
                                               : QStringLiteral("Nenhum arquivo processado ainda"));
     m_notifier->setSummary(summary.join('\n'));
+}
+
+QString TrayNotices::queueProblem(const QString& printer, const QueueState& state)
+{
+    QString problem;
+    if (state.stopped)
+        problem = QStringLiteral("está parada");
+    else if (!state.accepting)
+        problem = QStringLiteral("não está aceitando trabalhos");
+    else if (state.offline)
+        problem = QStringLiteral("está desconectada");
+    else if (state.outOfPaper)
+        problem = QStringLiteral("está sem papel");
+    else
+        return {};
+    QString text = QStringLiteral("A impressora \"%1\" %2").arg(printer, problem);
+    if (state.waitingJobs > 0)
+        text += QStringLiteral(": ") + jobCount(state.waitingJobs);
+    return text;
+}
+
+QStringList TrayNotices::queueProblems()
+{
+    if (!m_queues)
+        return {};
+    QStringList printers;
+    for (const QString& printer : {m_settings.PRN, m_settings.PRNFULL, m_settings.PRNA4})
+        if (!printer.isEmpty() && !printers.contains(printer))
+            printers << printer;
+
+    QStringList problems;
+    QStringList news;
+    QHash<QString, QString> told;
+    for (const QString& printer : std::as_const(printers)) {
+        const std::optional<QueueState> state = m_queues->state(printer);
+        if (!state || state->printing())
+            continue;
+        // Told again only when the problem changes, not when another job joins the queue.
+        QueueState withoutJobs = *state;
+        withoutJobs.waitingJobs = 0;
+        const QString problem = queueProblem(printer, withoutJobs);
+        const QString text = queueProblem(printer, *state);
+        problems << text;
+        told.insert(printer, problem);
+        if (m_queuesTold.value(printer) != problem)
+            news << text;
+    }
+    m_queuesTold = told;
+    if (!news.isEmpty())
+        m_notifier->notify(news.size() == 1 ? QStringLiteral("Impressora parada")
+                                            : QStringLiteral("%1 impressoras paradas").arg(news.size()),
+                           news.join('\n'));
+    return problems;
 }

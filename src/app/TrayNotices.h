@@ -1,29 +1,46 @@
 #pragma once
 
+#include "app/settings/Settings.h"
 #include "cycle/CycleReport.h"
+#include "platform/PrinterQueues.h"
 
+#include <QHash>
 #include <QObject>
 
 class DisplaySignals;
 class TrayNotifier;
 
 // Puts what the cycles did into Portuguese for the tray: one notification for a cycle's new
-// failures, naming each file and its error, and a tooltip saying how the last cycle went.
+// failures, naming each file and its error, and a tooltip saying how the last cycle went. A
+// printer the cycles print to whose queue stopped printing is told once and stays in the
+// tooltip while it lasts, since its jobs pile up where the user does not look.
 class TrayNotices : public QObject
 {
     Q_OBJECT
 
 public:
-    TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier);
+    TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& display, TrayNotifier& notifier,
+                const Settings& settings);
 
     void setNotifier(TrayNotifier& notifier) { m_notifier = &notifier; }
+    // Where the printers' queues are asked; none are asked until it is set.
+    void setPrinterQueues(const PrinterQueues& queues) { m_queues = &queues; }
+
+    // The state of a printer's queue in the tray's words; empty while it prints.
+    static QString queueProblem(const QString& printer, const QueueState& state);
 
     void cycleStarted();
     void cycleEnded();
 
 private:
+    // The problems of the captured printers' queues; tells those not told before.
+    QStringList queueProblems();
+
     CycleReport m_report;
     TrayNotifier* m_notifier;
+    const Settings& m_settings;
+    const PrinterQueues* m_queues = nullptr;
+    QHash<QString, QString> m_queuesTold; // printer -> its problem when told, without the job count
     bool m_inCycle = false;
     QString m_checkFailure; // the status text of the cycle's failed check
 };

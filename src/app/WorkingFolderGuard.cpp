@@ -15,11 +15,13 @@ namespace {
 
 // How long a second start keeps trying to reach the running copy, which may be starting too.
 constexpr int kReachMs = 3000;
+// The running copy's answer once it was asked to bring its window up.
+constexpr char kRaised[] = "raised\n";
 
 } // namespace
 
 WorkingFolderGuard::WorkingFolderGuard(const QString& workingFolder)
-    : m_key(keyOf(workingFolder)), m_lock(QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock")))
+    : m_key(keyOf(workingFolder)), m_lock(lockPathOf(workingFolder))
 {
     // A live copy holds its lock all day: the lock is stale only when its process is gone,
     // never by its age.
@@ -28,13 +30,21 @@ WorkingFolderGuard::WorkingFolderGuard(const QString& workingFolder)
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
             emit raiseRequested();
+            // Only now may the later start say the window came up; the answer is written
+            // before the connection closes.
+            socket->write(kRaised);
+            socket->disconnectFromServer();
         }
     });
 }
 
 WorkingFolderGuard::~WorkingFolderGuard() = default;
+
+QString WorkingFolderGuard::lockPathOf(const QString& workingFolder)
+{
+    return QDir(workingFolder).filePath(QStringLiteral("taluvoprint.lock"));
+}
 
 QString WorkingFolderGuard::keyOf(const QString& workingFolder)
 {
@@ -45,19 +55,18 @@ QString WorkingFolderGuard::keyOf(const QString& workingFolder)
     return QStringLiteral("taluvoprint-") + QString::fromLatin1(hash.left(24));
 }
 
-bool WorkingFolderGuard::claim()
+WorkingFolderGuard::Claim WorkingFolderGuard::claim()
 {
     // A lock left by a crashed copy names a process that is gone: tryLock removes it.
     if (m_lock.tryLock(0) || tookOwnNumbersLock()) {
         listen();
-        return true;
+        return Claim::Run;
     }
     if (m_lock.error() != QLockFile::LockFailedError) {
         qCWarning(lcInstance) << "no lock for this folder, running without one:" << m_lock.fileName();
-        return true;
+        return Claim::Run;
     }
-    askRunningCopy();
-    return false;
+    return askRunningCopy() ? Claim::Raised : Claim::NotReached;
 }
 
 bool WorkingFolderGuard::tookOwnNumbersLock()
@@ -78,7 +87,7 @@ void WorkingFolderGuard::listen()
         qCWarning(lcInstance) << "later starts cannot reach this copy:" << m_server.errorString();
 }
 
-void WorkingFolderGuard::askRunningCopy()
+bool WorkingFolderGuard::askRunningCopy()
 {
     const QDeadlineTimer deadline(kReachMs);
     QLocalSocket socket;
@@ -86,14 +95,23 @@ void WorkingFolderGuard::askRunningCopy()
         socket.connectToServer(m_key);
         if (socket.waitForConnected(250)) {
             socket.write("raise\n");
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
-            return;
+            // A copy stuck in a long step takes the connection but does not answer.
+            while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
+                const qint64 left = deadline.remainingTime();
+                if (left <= 0)
+                    break;
+                socket.waitForReadyRead(static_cast<int>(qMin<qint64>(left, 250)));
+            }
+            const bool raised = socket.canReadLine() && socket.readLine() == kRaised;
+            socket.abort();
+            if (raised)
+                return true;
+            qCWarning(lcInstance) << "the copy running in this folder took the call but did not answer";
+            return false;
         }
         socket.abort();
         QThread::msleep(100); // the running copy may hold its lock and not yet listen
     }
     qCWarning(lcInstance) << "the copy running in this folder did not answer:" << socket.errorString();
+    return false;
 }

@@ -7,15 +7,18 @@
 #include "cycle/DisplaySignals.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
+#include "cycle/UnrenamedPrints.h"
 #include "documents/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
+#include "platform/ConsoleReach.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPrinters.h"
+#include "platform/qt/SystemPrinterQueues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,10 +48,25 @@ int main(int argc, char* argv[])
     // A second copy in the same working folder would print the same files again: it brings the
     // running copy's window up instead, and ends before it builds a window or runs a cycle.
     WorkingFolderGuard guard(QDir::currentPath());
-    if (!guard.claim()) {
+    switch (guard.claim()) {
+    case WorkingFolderGuard::Claim::Run:
+        break;
+    case WorkingFolderGuard::Claim::Raised:
         std::cerr << "Taluvo Print: já está aberto nesta pasta; a janela dele foi trazida à frente."
                   << std::endl;
         return 0;
+    case WorkingFolderGuard::Claim::NotReached: {
+        // Another user's copy, or one too busy to answer: the window did not come up, and a
+        // user who saw nothing happen would start it again and again.
+        const QString text = QStringLiteral(
+            "O Taluvo Print já está aberto nesta pasta, mas não respondeu: pode ter sido aberto por "
+            "outro usuário ou estar ocupado. Esta cópia não vai rodar, para não imprimir os mesmos "
+            "arquivos duas vezes.");
+        std::cerr << "Taluvo Print: " << text.toStdString() << std::endl;
+        if (!standardErrorReachesTheUser())
+            QtDialogs(kApplicationTitle).error(text);
+        return 1;
+    }
     }
 
     QtPrinters printers;
@@ -73,12 +91,17 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop});
+    // Printed documents that refused their new name stay printed across a restart.
+    UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
+    Engine engine(
+        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
     StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
                                       QCoreApplication::applicationFilePath());
+    const SystemPrinterQueues queues;
+    Form1.setPrinterQueues(queues);
     Form1.FormCreate();
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));

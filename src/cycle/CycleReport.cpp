@@ -11,7 +11,7 @@ const QString* const kErrorTexts[] = {
     &LogTexts::kProcessError,    &LogTexts::kLabelProcessError, &LogTexts::kDanfeProcessError,
     &LogTexts::kLabelPrintError, &LogTexts::kDanfePrintError,   &LogTexts::kFullError,
     &LogTexts::kAlmError,        &LogTexts::kSgcError,          &LogTexts::kA4Error,
-    &LogTexts::kCouponError,     &LogTexts::kShippingError,
+    &LogTexts::kCouponError,     &LogTexts::kShippingError,     &LogTexts::kRenameError,
 };
 
 } // namespace
@@ -27,12 +27,20 @@ CycleReport::CycleReport(PrintLog& log, const Clock& clock) : m_log(log), m_cloc
             for (int row = first; row <= last; ++row)
                 m_added.append({row, m_log.text(row)});
         });
+    // A repeated failure's entries are withdrawn: its first entry was told already.
+    m_removed = QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+        m_added.removeIf([&](const auto& added) { return added.first >= first && added.first <= last; });
+        for (auto& added : m_added)
+            if (added.first > last)
+                added.first -= last - first + 1;
+    });
     m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] { m_added.clear(); });
 }
 
 CycleReport::~CycleReport()
 {
     QObject::disconnect(m_inserted);
+    QObject::disconnect(m_removed);
     QObject::disconnect(m_reset);
 }
 

@@ -46,6 +46,7 @@ private:
     PrintLog& m_log;
     const Clock& m_clock;
     QMetaObject::Connection m_inserted;
+    QMetaObject::Connection m_removed;
     QMetaObject::Connection m_reset;
     bool m_watching = false;
     QList<std::pair<int, QString>> m_added; // this cycle's entries with their first text

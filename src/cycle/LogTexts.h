@@ -34,6 +34,8 @@ inline const QString kA4Error = QStringLiteral(" ERRO AO IMPRIMIR DOCUMENTO A4")
 inline const QString kCouponError = QStringLiteral(" ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO");
 inline const QString kShippingError = QStringLiteral(" ERRO AO IMPRIMIR ETIQUETA DE ENVIO");
 inline const QString kReprintError = QStringLiteral(" ERRO AO REIMPRIMIR");
+// The file refused its new name (held open elsewhere, a read-only folder): it was not handled.
+inline const QString kRenameError = QStringLiteral(" ERRO AO RENOMEAR O ARQUIVO");
 // Added to an error text when the program was ended for outliving its time bound.
 inline const QString kTimedOut = QStringLiteral(" (NÃO TERMINOU A TEMPO)");
 

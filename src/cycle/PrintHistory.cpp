@@ -1,9 +1,12 @@
 #include "cycle/PrintHistory.h"
 
+#include "cycle/LineEscape.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QSaveFile>
 #include <QStringConverter>
 #include <optional>
 
@@ -11,71 +14,58 @@ Q_LOGGING_CATEGORY(lcHistory, "taluvo.history", QtInfoMsg)
 
 namespace {
 
-// A line is the entry's number, a tab and its text, with backslashes and line breaks escaped
-// (a path may hold a line break).
+// A line is the entry's number, a tab and its text, escaped (a path may hold a line break). A
+// line of the number alone withdraws the entry: a repeated failure folded into its first one.
 QByteArray lineOf(int number, const QString& text)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\'))
-            escaped += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\n'))
-            escaped += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            escaped += QStringLiteral("\\r");
-        else
-            escaped += c;
-    }
-    return QByteArray::number(number) + '\t' + escaped.toUtf8() + '\n';
+    return QByteArray::number(number) + '\t' + escapedForLine(text).toUtf8() + '\n';
 }
 
-std::optional<QString> unescaped(const QString& text)
+QByteArray withdrawalOf(int number)
 {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\\')) {
-            plain += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return std::nullopt;
-        if (text[i] == QLatin1Char('\\'))
-            plain += QLatin1Char('\\');
-        else if (text[i] == QLatin1Char('n'))
-            plain += QLatin1Char('\n');
-        else if (text[i] == QLatin1Char('r'))
-            plain += QLatin1Char('\r');
-        else
-            return std::nullopt;
-    }
-    return plain;
+    return QByteArray::number(number) + '\n';
 }
 
-// The entries of a history file in order, each with its last text; nothing when the file is
-// not one.
-std::optional<QStringList> entriesOf(const QByteArray& bytes)
+struct ReadHistory
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
+    QStringList entries; // in order, each with its last text
+    int linesRead = 0;
+    int linesDamaged = 0;
+};
+
+// Every line stands on its own: one torn by a power cut (cut inside a letter, followed by the
+// zero bytes a file system leaves) costs that line only.
+ReadHistory entriesOf(const QByteArray& bytes)
+{
+    ReadHistory read;
     QMap<int, QString> entries;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty() && i == lines.size() - 1)
-            break; // after the last line's end
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            ++read.linesDamaged; // written whole or not at all, so a last line without its end is torn
+            break;
+        }
+        const QByteArray raw = bytes.mid(start, end - start);
+        start = end + 1;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString line = utf8.decode(raw);
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         bool isNumber = false;
         const int number = line.left(tab).toInt(&isNumber);
-        const std::optional<QString> entry = unescaped(line.mid(tab + 1));
-        if (tab < 0 || !isNumber || number < 0 || !entry)
-            return std::nullopt;
-        entries.insert(number, *entry);
+        const std::optional<QString> text = tab < 0 ? QString() : unescapedLine(line.mid(tab + 1));
+        if (utf8.hasError() || raw.contains('\0') || !isNumber || number < 0 || !text) {
+            ++read.linesDamaged;
+            continue;
+        }
+        ++read.linesRead;
+        if (tab < 0)
+            entries.remove(number);
+        else
+            entries.insert(number, *text);
     }
-    return entries.values();
+    read.entries = entries.values();
+    return read;
 }
 
 } // namespace
@@ -85,29 +75,44 @@ PrintHistory::PrintHistory(PrintLog& log, QString path) : m_log(log), m_path(std
 void PrintHistory::restore()
 {
     QStringList entries;
+    bool mayWrite = true;
     if (QFileInfo::exists(m_path)) {
         QFile file(m_path);
-        std::optional<QStringList> read;
-        if (file.open(QIODevice::ReadOnly))
-            read = entriesOf(file.readAll());
-        if (read) {
-            entries = read->mid(qMax<qsizetype>(0, read->size() - kRestoredEntries));
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const ReadHistory read = opened ? entriesOf(file.readAll()) : ReadHistory{};
+        file.close();
+        if (read.linesDamaged > 0)
+            qCWarning(lcHistory) << read.linesDamaged << "damaged lines of the history file were left out";
+        if (opened && (read.linesRead > 0 || read.linesDamaged == 0)) {
+            entries = read.entries.mid(qMax<qsizetype>(0, read.entries.size() - kRestoredEntries));
         } else {
-            file.close();
-            m_setAside = m_path + QStringLiteral(".danificado-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            if (!QFile::rename(m_path, m_setAside))
-                m_setAside.clear();
-            qCWarning(lcHistory) << "the history file could not be read; set aside as" << m_setAside;
+            // Nothing in it can be read: kept under another name for whoever wants to look.
+            const QString aside = m_path + QStringLiteral(".danificado-") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            if (QFile::rename(m_path, aside)) {
+                m_setAside = aside;
+                qCWarning(lcHistory) << "the history file could not be read; set aside as" << aside;
+            } else {
+                mayWrite = false; // never written over: it may still be read by hand
+                qCWarning(lcHistory) << "the history file can be neither read nor set aside; not kept this time";
+            }
         }
     }
 
     for (const QString& text : entries)
         m_log.add(text);
-    // Written anew once, compact: from here on only appended to.
-    if (reopen(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        for (int i = 0; i < m_log.count(); ++i)
-            write(i, m_log.text(i));
+    // Written anew once, compact, through a file that replaces the old one only when whole; from
+    // here on only appended to.
+    if (mayWrite) {
+        QSaveFile compact(m_path);
+        if (compact.open(QIODevice::WriteOnly)) {
+            for (int i = 0; i < m_log.count(); ++i)
+                compact.write(lineOf(i, m_log.text(i)));
+        }
+        if (compact.commit())
+            reopen(QIODevice::WriteOnly | QIODevice::Append);
+        else
+            qCWarning(lcHistory) << "the history file cannot be written:" << compact.errorString();
     }
     m_next = m_log.count();
     m_numbers.clear();
@@ -116,6 +121,8 @@ void PrintHistory::restore()
 
     connect(&m_log, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { entriesAdded(first, last); });
+    connect(&m_log, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { entriesWithdrawn(first, last); });
     connect(&m_log, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
@@ -133,12 +140,12 @@ bool PrintHistory::reopen(QIODevice::OpenMode mode)
     return false;
 }
 
-void PrintHistory::write(int number, const QString& text)
+void PrintHistory::write(const QByteArray& line)
 {
     if (!m_file.isOpen())
         return;
-    // Each line reaches the disk at once, so a crash loses no entry.
-    if (m_file.write(lineOf(number, text)) < 0 || !m_file.flush())
+    // Each line reaches the system at once, so a crash of the program loses no entry.
+    if (m_file.write(line) < 0 || !m_file.flush())
         qCWarning(lcHistory) << "the history file cannot be written:" << m_file.errorString();
 }
 
@@ -146,14 +153,21 @@ void PrintHistory::entriesAdded(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
         m_numbers.insert(row, m_next);
-        write(m_next++, m_log.text(row));
+        write(lineOf(m_next++, m_log.text(row)));
     }
+}
+
+void PrintHistory::entriesWithdrawn(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        write(withdrawalOf(m_numbers.at(row)));
+    m_numbers.remove(first, last - first + 1);
 }
 
 void PrintHistory::textChanged(int first, int last)
 {
     for (int row = first; row <= last; ++row)
-        write(m_numbers.at(row), m_log.text(row));
+        write(lineOf(m_numbers.at(row), m_log.text(row)));
 }
 
 void PrintHistory::cleared()

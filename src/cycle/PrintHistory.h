@@ -7,9 +7,10 @@
 #include <QString>
 
 // Keeps the print log's entries in a text file, so that they outlive a restart: one line per
-// entry written as the entry is added, and one more line whenever its text changes (the last
-// line of an entry is its text). Clearing the log empties the file. At start the last entries
-// come back into the log, unticked and in order; the file is then written anew, compact.
+// entry written as the entry is added, and one more line whenever its text changes or it is
+// withdrawn (the last line of an entry is its text). Clearing the log empties the file. At start
+// the last entries come back into the log, unticked and in order; the file is then written
+// anew, compact, and appended to from then on.
 class PrintHistory : public QObject
 {
 public:
@@ -19,9 +20,9 @@ public:
     // path: the history file. The log must be empty; restore() fills it.
     PrintHistory(PrintLog& log, QString path);
 
-    // Brings the last entries back into the log and follows it from then on. A file that
-    // cannot be read or makes no sense is set aside under another name and a new one begun;
-    // nothing here stops the program's start.
+    // Brings the last entries back into the log and follows it from then on. Damaged lines are
+    // left out; a file of which nothing can be read is set aside under another name and a new
+    // one begun; nothing here stops the program's start.
     void restore();
 
     // Where a damaged file was set aside at the last restore; empty when none was.
@@ -31,7 +32,8 @@ private:
     void entriesAdded(int first, int last);
     void textChanged(int first, int last);
     void cleared();
-    void write(int number, const QString& text);
+    void entriesWithdrawn(int first, int last);
+    void write(const QByteArray& line);
     bool reopen(QIODevice::OpenMode mode);
 
     PrintLog& m_log;

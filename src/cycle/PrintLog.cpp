@@ -47,6 +47,15 @@ void PrintLog::clear()
     endResetModel();
 }
 
+void PrintLog::withdraw(int first, int count)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
+    m_entries.remove(first, count);
+    endRemoveRows();
+}
+
 QString PrintLog::pathOf(const QString& entryText)
 {
     return entryText.mid(LogTexts::kPrefixLength);

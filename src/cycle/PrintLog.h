@@ -4,8 +4,9 @@
 #include <QList>
 #include <QString>
 
-// The print log: entries of text with a tick each, added at the end and never removed one by
-// one, so an index stays valid until the log is cleared. lstPrint shows it.
+// The print log: entries of text with a tick each, added at the end, so an index stays valid
+// until the log is cleared or entries before it are withdrawn (only between stages, when no
+// stage holds an index). lstPrint shows it.
 class PrintLog : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     void setTicked(int index, bool ticked);
     int count() const { return static_cast<int>(m_entries.size()); }
     void clear();
+    // Takes back `count` entries from `first` on.
+    void withdraw(int first, int count);
 
     // The path an entry names: its text from the 29th character on.
     static QString pathOf(const QString& entryText);

@@ -19,9 +19,13 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
             continue;
         const int item = m_log.add(path);
         const QString newName = drawHandledName(m_random, path, FileKind::Coupon);
+        // A coupon that keeps its name would be spooled again every cycle.
+        if (!QFile::rename(path, newName)) {
+            m_log.appendText(item, LogTexts::kRenameError);
+            continue;
+        }
         std::optional<ProgramResult> spool;
         try {
-            QFile::rename(path, newName);
             spool = m_programs.ExecutarPrograma(QStringLiteral("spool.exe"), {newName, printer});
         } catch (...) {
             // not started: reported below like a refusal

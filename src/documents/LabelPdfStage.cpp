@@ -102,7 +102,13 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
         return Outcome::Failed;
     }
     // Renamed even when Ghostscript could not read it, so a broken PDF is not tried every cycle.
-    QFile::rename(path, newName);
+    // One that keeps its name would be cropped and printed again by every cycle: it is left
+    // alone, nothing of it printed, and the stage goes on with the next file.
+    if (!QFile::rename(path, newName)) {
+        QFile::remove(postScript);
+        m_log.appendText(item, LogTexts::kRenameError);
+        return Outcome::Faulty;
+    }
     if (!wrote(*toPostScript, postScript))
         return markFaulty(item, newName, LogTexts::failure(LogTexts::kProcessError, toPostScript->timedOut),
                           postScript);

@@ -34,7 +34,8 @@ private:
     enum class Outcome
     {
         Handled,
-        // Ghostscript ran but wrote nothing usable; the file is marked and the stage goes on.
+        // Ghostscript ran but wrote nothing usable, or the file refused its new name; the file
+        // is marked and the stage goes on.
         Faulty,
         // A program could not be run: the stage ends.
         Failed,

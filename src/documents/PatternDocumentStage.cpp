@@ -16,30 +16,50 @@ PatternDocumentStage::Route PatternDocumentStage::shippingRoute()
             true};
 }
 
-PatternDocumentStage::PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs, Route route)
-    : m_log(log), m_random(random), m_programs(programs), m_route(std::move(route))
+PatternDocumentStage::PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs,
+                                           UnrenamedPrints& unrenamed, Route route)
+    : m_log(log), m_random(random), m_programs(programs), m_unrenamed(unrenamed), m_route(std::move(route))
 {
 }
 
 Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(m_route.printer).name;
+    const bool renameFirst = m_route.renameBeforePrinting;
     for (const QString& path : paths) {
         if (!isPdfToHandle(path, m_log))
             continue;
         const int item = m_log.add(path);
         const QString newName = drawHandledName(m_random, path, m_route.kind);
+        if (renameFirst && !QFile::rename(path, newName)) {
+            // Printed under a name that says it is new, it would be printed again every cycle.
+            m_log.appendText(item, LogTexts::kRenameError);
+            continue;
+        }
+        if (!renameFirst && m_unrenamed.printed(path)) {
+            // Printed by an earlier cycle that could not rename it: only the new name is due.
+            if (QFile::rename(path, newName)) {
+                m_unrenamed.forget(path);
+                m_log.setText(item, LogTexts::kProcessed + newName);
+            } else {
+                m_log.appendText(item, LogTexts::kRenameError);
+            }
+            continue;
+        }
         // Logged as processed before SumatraPDF runs; an error is appended to this text.
         m_log.setText(item, LogTexts::kProcessed + newName);
         m_log.add(m_route.detailPrefix + path);
 
         try {
-            if (m_route.renameBeforePrinting)
-                QFile::rename(path, newName);
-            const ProgramResult printed =
-                printPdf(m_programs, printer, m_route.renameBeforePrinting ? newName : path);
-            if (!m_route.renameBeforePrinting)
-                QFile::rename(path, newName);
+            const std::optional<UnrenamedPrints::Stamp> stamp =
+                renameFirst ? std::nullopt : UnrenamedPrints::stampOf(path);
+            const ProgramResult printed = printPdf(m_programs, printer, renameFirst ? newName : path);
+            if (!renameFirst && !QFile::rename(path, newName)) {
+                // Printed all the same: remembered, so that later cycles only rename it.
+                if (stamp)
+                    m_unrenamed.remember(path, *stamp);
+                m_log.setText(item, path + LogTexts::kRenameError);
+            }
             // A print that hung is this file's failure, but the file keeps its new name: it is
             // not sent again every cycle, and the log entry reprints it.
             if (printed.timedOut) {

@@ -3,6 +3,7 @@
 #include "cycle/HandledName.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
+#include "cycle/UnrenamedPrints.h"
 #include "platform/Programs.h"
 #include "platform/Random.h"
 
@@ -27,7 +28,9 @@ public:
     static Route a4Route();
     static Route shippingRoute();
 
-    PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs, Route route);
+    // unrenamed: the documents printed earlier that refused their new name.
+    PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs, UnrenamedPrints& unrenamed,
+                         Route route);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
@@ -35,5 +38,6 @@ private:
     PrintLog& m_log;
     Random& m_random;
     const Programs& m_programs;
+    UnrenamedPrints& m_unrenamed;
     Route m_route;
 };

@@ -7,12 +7,16 @@ Engine::Engine(const Parts& p)
       m_fullProducto(p.log, p.random, p.printers, p.display, p.header, FullLabelStage::Kind::Producto),
       m_alm(p.log, p.random, p.printers, p.display, p.header, WarehouseLabelStage::alm()),
       m_sgc(p.log, p.random, p.printers, p.display, p.header, WarehouseLabelStage::sgc()),
-      m_a4Documents(p.log, p.random, p.programs, PatternDocumentStage::a4Route()),
+      m_a4Documents(p.log, p.random, p.programs, p.unrenamed, PatternDocumentStage::a4Route()),
       m_coupons(p.log, p.random, p.programs, p.display),
-      m_shippingDocuments(p.log, p.random, p.programs, PatternDocumentStage::shippingRoute()),
+      m_shippingDocuments(p.log, p.random, p.programs, p.unrenamed, PatternDocumentStage::shippingRoute()),
+      m_repeats(p.log),
+      m_folded{{m_labelPdf, m_repeats},   {m_fullProduto, m_repeats}, {m_fullProducto, m_repeats},
+               {m_alm, m_repeats},        {m_sgc, m_repeats},         {m_a4Documents, m_repeats},
+               {m_coupons, m_repeats},    {m_shippingDocuments, m_repeats}},
       m_cycle(p.settings, p.display, p.finder, p.clock,
-              {m_labelPdf, m_fullProduto, m_fullProducto, m_alm, m_sgc, m_a4Documents, m_coupons,
-               m_shippingDocuments}),
+              {m_folded[0], m_folded[1], m_folded[2], m_folded[3], m_folded[4], m_folded[5], m_folded[6],
+               m_folded[7]}),
       m_logActions(p.log, p.settings, p.programs, p.dialogs, p.desktop)
 {
 }

@@ -6,6 +6,8 @@
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
 #include "cycle/ProcessingCycle.h"
+#include "cycle/RepeatedFailures.h"
+#include "cycle/UnrenamedPrints.h"
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
@@ -39,6 +41,7 @@ public:
         const Programs& programs;
         Dialogs& dialogs;
         Desktop& desktop;
+        UnrenamedPrints& unrenamed;
     };
 
     explicit Engine(const Parts& parts);
@@ -60,6 +63,9 @@ private:
     PatternDocumentStage m_a4Documents;
     CouponStage m_coupons;
     PatternDocumentStage m_shippingDocuments;
+    RepeatedFailures m_repeats;
+    // The stages above in the cycle's order, their repeated failures folded.
+    FoldingStage m_folded[8];
     ProcessingCycle m_cycle;
     PrintLogActions m_logActions;
 };

@@ -28,7 +28,11 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
         const int ITEM = m_log.add(path);
         const QString NEW_NAME = drawHandledName(m_random, path, m_traits.fileKind);
         try {
-            handleFile(path, NEW_NAME, ITEM, printer);
+            if (!handleFile(path, NEW_NAME, ITEM, printer)) {
+                // Nothing of it was read or printed; the next file may well be fine.
+                m_log.appendText(ITEM, LogTexts::kRenameError);
+                m_header.putBackInPlace();
+            }
         } catch (const std::exception& error) {
             qCWarning(lcLabels) << path << error.what();
             return failed(ITEM);
@@ -47,11 +51,13 @@ Stage::End LabelStage::failed(int item)
     return End::Failed;
 }
 
-void LabelStage::handleFile(const QString& path, const QString& newName, int item,
+bool LabelStage::handleFile(const QString& path, const QString& newName, int item,
                             const CycleInputs::Printer& printer)
 {
     startFile();
-    QFile::rename(path, newName); // a refusal shows when the file is opened under the new name
+    // A file that keeps its name would be found and printed again by the next cycle.
+    if (!QFile::rename(path, newName))
+        return false;
     LabelFile file(newName);
 
     m_values.startFile();
@@ -69,6 +75,7 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
     finishFile();
     m_display.minimizeAndHide();
     recordResult(path, newName, item);
+    return true;
 }
 
 void LabelStage::printRow(const CycleInputs::Printer& printer)

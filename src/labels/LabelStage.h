@@ -60,7 +60,8 @@ protected:
     LabelValues m_values;
 
 private:
-    void handleFile(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
+    // False when the file refused its new name: then nothing of it was read.
+    bool handleFile(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
     End failed(int item);
     void printRow(const CycleInputs::Printer& printer);
     void recordResult(const QString& path, const QString& newName, int item);

@@ -44,6 +44,7 @@ struct FormFixture
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
+    UnrenamedPrints unrenamed;
     bool trayAvailable = true;
     RecordingNotifier notifier;
     std::unique_ptr<Engine> engine;
@@ -54,7 +55,8 @@ struct FormFixture
     TForm1& build()
     {
         engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop});
+            Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop,
+                         unrenamed});
         form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });

@@ -1,4 +1,6 @@
+#include "app/TrayNotices.h"
 #include "platform/qt/QtPrinters.h"
+#include "platform/qt/SystemPrinterQueues.h"
 #include "platform/qt/QueueResolution.h"
 #include "support/Barcodes.h"
 #include "support/PrivateCups.h"
@@ -6,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -190,4 +193,53 @@ TEST_F(QtPrintersOnCups, AQueueDeletedWhileTheProgramRunsFailsCleanly)
     printers.setCurrentByName("ZebraPlain"); // the other queues go on working
     EXPECT_NO_THROW(printers.beginDocument());
     EXPECT_NO_THROW(printers.endDocument());
+}
+
+// A stopped queue holds its jobs where the user does not look, and one that refuses jobs would
+// take a page for printed: the queue's state is read, and a refused page is a printer failure.
+TEST_F(QtPrintersOnCups, AStoppedQueueIsSeenAndARefusingOneFailsThePage)
+{
+    s_cups->addQueue("Parada", labelPpd(false));
+    const SystemPrinterQueues queues;
+    QtPrinters printers;
+    printers.setCurrentByName("Parada");
+    auto printPage = [&printers] {
+        printers.beginDocument();
+        printers.endDocument();
+    };
+    auto waiting = [&queues](int jobs) {
+        // The scheduler counts a job once it has taken it in.
+        for (int tries = 0; tries < 50; ++tries) {
+            if (queues.state("Parada").value_or(QueueState{}).waitingJobs == jobs)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+    ASSERT_EQ(queues.state("Parada"), QueueState{});
+    EXPECT_EQ(queues.state("Nao Existe"), std::nullopt);
+
+    ASSERT_EQ(QProcess::execute("cupsdisable", {"Parada"}), 0);
+    for (int page = 0; page < 3; ++page)
+        printPage();
+    ASSERT_TRUE(waiting(3));
+    const QueueState stopped = *queues.state("Parada");
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.accepting);
+    EXPECT_EQ(TrayNotices::queueProblem("Parada", stopped), "A impressora \"Parada\" está parada: 3 trabalhos esperando");
+
+    ASSERT_EQ(QProcess::execute("cupsreject", {"Parada"}), 0);
+    EXPECT_FALSE(queues.state("Parada")->accepting);
+    try {
+        printPage();
+        ADD_FAILURE() << "a page the queue refuses passed for printed";
+    } catch (const PrinterError& error) {
+        EXPECT_STREQ(error.what(), "A impressora \"Parada\" não está aceitando trabalhos.");
+    }
+    EXPECT_TRUE(waiting(3)) << "nothing was added to the queue";
+
+    ASSERT_EQ(QProcess::execute("cupsaccept", {"Parada"}), 0);
+    ASSERT_EQ(QProcess::execute("cupsenable", {"Parada"}), 0);
+    EXPECT_TRUE(waiting(0)) << "the held jobs print once the queue runs again";
+    EXPECT_TRUE(queues.state("Parada")->printing());
 }

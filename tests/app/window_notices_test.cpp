@@ -1,6 +1,8 @@
 #include "FormFixture.h"
+#include "platform/PrinterQueues.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     f.form->TimerTimer();
     f.form->TimerTimer();
     EXPECT_EQ(f.notifier.notifications.size(), 1) << "the label file failing again is not told again";
-    EXPECT_EQ(f.engine->log.count(), 4);
+    EXPECT_EQ(f.engine->log.count(), 2) << "nor logged again";
 
     ASSERT_TRUE(QFile::remove(labels));
     f.printers.failAt = RecordingPrinters::Step::None;
@@ -80,4 +82,51 @@ TEST(WindowNotices, ClickingANotificationOpensTheWindow)
     emit form.findChild<QSystemTrayIcon*>("TrayIcon1")->messageClicked();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.isMinimized());
+}
+
+namespace {
+
+// Queues that say what the test sets.
+class ScriptedQueues : public PrinterQueues
+{
+public:
+    QHash<QString, QueueState> states;
+    std::optional<QueueState> state(const QString& printer) const override
+    {
+        return states.contains(printer) ? std::optional<QueueState>(states.value(printer)) : std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST(WindowNotices, AStoppedPrinterIsToldOnceAndStaysInTheTooltipWhileItLasts)
+{
+    FormFixture f;
+    ScriptedQueues queues;
+    startReady(f, "gs");
+    f.form->setPrinterQueues(queues);
+    const QString stopped = "A impressora \"Envios\" está parada: 3 trabalhos esperando";
+
+    queues.states["Envios"] = {true, true, false, false, 3};
+    f.form->TimerTimer();
+    EXPECT_EQ(f.notifier.notifications, QStringList{"Impressora parada|" + stopped});
+    EXPECT_EQ(f.notifier.summary, "Taluvo Print\n" + stopped + "\nNenhum arquivo processado ainda");
+
+    queues.states["Envios"].waitingJobs = 4;
+    f.form->TimerTimer();
+    EXPECT_EQ(f.notifier.notifications.size(), 1) << "another job waiting is no news";
+    EXPECT_TRUE(f.notifier.summary.contains("está parada: 4 trabalhos esperando"));
+
+    queues.states["Envios"] = {false, false, false, false, 1};
+    f.form->TimerTimer();
+    EXPECT_EQ(f.notifier.notifications.value(1),
+              "Impressora parada|A impressora \"Envios\" não está aceitando trabalhos: 1 trabalho esperando");
+
+    queues.states["Envios"] = QueueState{};
+    f.form->TimerTimer();
+    EXPECT_EQ(f.notifier.summary, "Taluvo Print\nNenhum arquivo processado ainda");
+    queues.states["Envios"].outOfPaper = true;
+    f.form->TimerTimer();
+    EXPECT_EQ(f.notifier.notifications.value(2), "Impressora parada|A impressora \"Envios\" está sem papel")
+        << "a problem that comes back is told again";
 }

@@ -5,9 +5,28 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <future>
 #include <gtest/gtest.h>
+
+namespace {
+
+using Claim = WorkingFolderGuard::Claim;
+
+// A later start of the program, from another thread, while this thread's event loop answers as
+// the running copy's would.
+Claim startAgain(const QString& folder)
+{
+    auto claim = std::async(std::launch::async, [folder] { return WorkingFolderGuard(folder).claim(); });
+    while (claim.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return claim.get();
+}
+
+} // namespace
 
 // The real program started twice side by side is tested by tests/scripts/second_start.sh.
 TEST(WorkingFolderGuard, ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRunToo)
@@ -18,26 +37,42 @@ TEST(WorkingFolderGuard, ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRun
     ASSERT_TRUE(QFile::link(folder, link));
 
     auto first = std::make_unique<WorkingFolderGuard>(folder);
-    ASSERT_TRUE(first->claim());
+    ASSERT_EQ(first->claim(), Claim::Run);
+    EXPECT_TRUE(QFile::exists(folders.filePath("loja/taluvoprint.lock"))) << "beside the settings files";
     QSignalSpy raised(first.get(), &WorkingFolderGuard::raiseRequested);
-    // The running copy hears of a start when its event loop runs.
-    auto raisedAfter = [&](qsizetype times) {
-        const QDeadlineTimer deadline(3000);
-        while (raised.count() < times && !deadline.hasExpired())
-            raised.wait(50);
-        return raised.count();
-    };
 
-    EXPECT_FALSE(WorkingFolderGuard(link).claim()) << "the same folder through a link";
-    EXPECT_EQ(raisedAfter(1), 1);
-    EXPECT_FALSE(WorkingFolderGuard(folder + "/").claim());
-    EXPECT_EQ(raisedAfter(2), 2);
+    EXPECT_EQ(startAgain(link), Claim::Raised) << "the same folder through a link";
+    EXPECT_EQ(raised.count(), 1);
+    EXPECT_EQ(startAgain(folder + "/"), Claim::Raised);
+    EXPECT_EQ(raised.count(), 2);
 
     WorkingFolderGuard other(folders.mkdir("outra"));
-    EXPECT_TRUE(other.claim());
+    EXPECT_EQ(other.claim(), Claim::Run);
 
     first.reset(); // the first copy ends: the next start runs
-    EXPECT_TRUE(WorkingFolderGuard(folder).claim());
+    EXPECT_FALSE(QFile::exists(folders.filePath("loja/taluvoprint.lock")));
+    EXPECT_EQ(WorkingFolderGuard(folder).claim(), Claim::Run);
+}
+
+// A live process holds the folder's lock but does not answer: another user's copy, whose
+// listening socket this user cannot reach, or a copy stuck in a long step. The later start
+// must not claim it brought a window up, nor run beside it.
+TEST(WorkingFolderGuard, ACopyThatHoldsTheLockButDoesNotAnswerIsNotReached)
+{
+    for (const bool listens : {false, true}) {
+        SCOPED_TRACE(listens ? "listening, never answering" : "not listening");
+        TempTree folders;
+        const QString folder = folders.mkdir("loja");
+        QLockFile held(WorkingFolderGuard::lockPathOf(folder));
+        ASSERT_TRUE(held.tryLock(0));
+        QLocalServer stuck; // this thread does not run its event loop during the claim
+        if (listens) {
+            QLocalServer::removeServer(WorkingFolderGuard::keyOf(folder));
+            ASSERT_TRUE(stuck.listen(WorkingFolderGuard::keyOf(folder)));
+        }
+        EXPECT_EQ(WorkingFolderGuard(folder).claim(), Claim::NotReached);
+        EXPECT_TRUE(QFile::exists(WorkingFolderGuard::lockPathOf(folder))) << "the holder's lock stays";
+    }
 }
 
 // After a restart the system may give a new copy the process number a crashed copy wrote into
@@ -46,13 +81,13 @@ TEST(WorkingFolderGuard, ALeftLockNamingTheNewCopysOwnNumberDoesNotBlockIt)
 {
     TempTree folders;
     const QString folder = folders.mkdir("loja");
-    QFile lock(QDir(QDir::tempPath()).filePath(WorkingFolderGuard::keyOf(folder) + ".lock"));
+    QFile lock(WorkingFolderGuard::lockPathOf(folder));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
     lock.close();
 
     WorkingFolderGuard guard(folder);
-    EXPECT_TRUE(guard.claim());
-    EXPECT_FALSE(WorkingFolderGuard(folder).claim()) << "the lock is now this copy's own";
+    EXPECT_EQ(guard.claim(), Claim::Run);
+    EXPECT_EQ(startAgain(folder), Claim::Raised) << "the lock is now this copy's own";
 }

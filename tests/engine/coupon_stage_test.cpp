@@ -46,7 +46,9 @@ TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHide
     EXPECT_EQ(rig.window.windowEvents, QStringList({"hidden", "hidden"}));
 }
 
-TEST(CouponStage, SkipsHandledPathsButSpoolsAVanishedCouponUnderItsNewName)
+// A coupon that vanished after the search cannot be given its new name: the spooler is not
+// handed a name that does not exist, and nothing is logged as processed.
+TEST(CouponStage, SkipsHandledPathsAndDoesNotSpoolAVanishedCoupon)
 {
     CouponRig rig;
     const QString handled = rig.source.write("processado/3.cup");
@@ -54,10 +56,8 @@ TEST(CouponStage, SkipsHandledPathsButSpoolsAVanishedCouponUnderItsNewName)
 
     EXPECT_EQ(rig.stage.run({handled, vanished}, rig.inputs()), Stage::End::Completed);
 
-    EXPECT_EQ(rig.calls(), QList<QStringList>({{"spool.exe", rig.source.filePath("4_processado17.cup"),
-                                                "Zebra \"ZD220\" Envios"}}));
-    EXPECT_EQ(rig.entries().first(),
-              "Arquivo processado -------> " + rig.source.filePath("4_processado17.cup"));
+    EXPECT_TRUE(rig.calls().isEmpty());
+    EXPECT_EQ(rig.entries(), QStringList{vanished + " ERRO AO RENOMEAR O ARQUIVO"});
     EXPECT_TRUE(rig.source.exists("processado/3.cup"));
 }
 

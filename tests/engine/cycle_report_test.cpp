@@ -49,6 +49,9 @@ TEST(CycleReport, TellsTheFileAndTheErrorOfEachFailedEntry)
         {"error appended to the bare path",
          [](PrintLog& log, const QString& p) { log.appendText(log.add(p), LogTexts::kFullError); },
          "ERRO AO IMPRIMIR ETIQUETAS DO FULL"},
+        {"the file refused its new name",
+         [](PrintLog& log, const QString& p) { log.appendText(log.add(p), LogTexts::kRenameError); },
+         "ERRO AO RENOMEAR O ARQUIVO"},
         {"print error after the processed text and the halves",
          [&](PrintLog& log, const QString& p) {
              const int item = log.add(p);

@@ -25,9 +25,9 @@ struct CycleRig : DocumentRig
 {
     LabelPdfStage labelPdf{log, random, programs};
     RecordingStage fullProduto, fullProducto, alm, sgc;
-    PatternDocumentStage a4{log, random, programs, PatternDocumentStage::a4Route()};
+    PatternDocumentStage a4{log, random, programs, unrenamed, PatternDocumentStage::a4Route()};
     CouponStage coupons{log, random, programs, window};
-    PatternDocumentStage shipping{log, random, programs, PatternDocumentStage::shippingRoute()};
+    PatternDocumentStage shipping{log, random, programs, unrenamed, PatternDocumentStage::shippingRoute()};
     ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
@@ -65,6 +65,7 @@ TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameC
     rig.patterns({"*etiqueta*"}, {});
     rig.source.write("123_labels.pdf");
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.printed(), QList<QStringList>({{"Envios", "123_etiqueta.pdf"},
@@ -80,6 +81,7 @@ TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
     rig.patterns({"nf*"}, {"*nf", "nf*"});
     rig.source.write("nf.pdf");
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.printed(), QList<QStringList>({{"Escritorio", "nf.pdf"}}));
@@ -93,6 +95,7 @@ TEST(DocumentCycle, CouponsAreSpooledInSortedPathOrder)
     for (const char* name : {"Z.cup", "m/b.cup", "a.cup"})
         rig.source.write(name);
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     QStringList spooled;
@@ -110,6 +113,7 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     rig.source.write("9.cup");
     rig.source.write("nf.pdf");
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
 
@@ -127,6 +131,7 @@ TEST(DocumentCycle, SemRecortesLeavesLabelFilesAloneAndTheBlockGoesOn)
     rig.window.ghost = QStringLiteral("sem recortes");
     rig.source.write("123_labels.pdf");
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     EXPECT_TRUE(rig.calls().isEmpty());
@@ -144,6 +149,7 @@ TEST(DocumentCycle, SourceAndDestinationFoldersEndingInASeparatorGiveSingleSepar
     rig.source.write("boleto.pdf");
     rig.source.write("123_labels.pdf");
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     const QStringList entries = rig.entries();

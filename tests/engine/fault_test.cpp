@@ -34,6 +34,7 @@ TEST(Faults, SourceFolderDeletedAndCreatedAgain)
 
     QDir().mkpath(rig.source.path());
     rig.source.write("estoque.alm", oneAlmLabel());
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.printers.pages.size(), 1) << "processing resumes";
     EXPECT_EQ(rig.window.statusTexts.size(), 2) << "the old message stays until a check fails again";
@@ -45,28 +46,12 @@ TEST(Faults, DestinationMissingStopsEveryStage)
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.source.write("boleto.pdf", "%PDF");
     QDir(rig.destination.path()).removeRecursively();
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.window.statusTexts, QStringList{"Diretório de destino não foi localizado !"});
     EXPECT_TRUE(rig.source.exists("estoque.alm"));
     EXPECT_TRUE(rig.source.exists("boleto.pdf"));
     EXPECT_EQ(rig.log.count(), 0);
-}
-
-TEST(Faults, AFileThatCannotBeRenamedIsMarkedEveryCycleAndKept)
-{
-    WholeCycleRig rig;
-    // Its new name would pass the file system's longest name, so the rename fails.
-    const QString stem(245, QLatin1Char('a'));
-    rig.source.write(stem + ".alm", oneAlmLabel());
-    rig.source.write("b.alm", oneAlmLabel());
-    rig.cycle.TimerTimer(rig.window);
-    rig.cycle.TimerTimer(rig.window);
-    const QString failed =
-        QDir::toNativeSeparators(rig.source.filePath(stem + ".alm")) + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO";
-    EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
-    EXPECT_TRUE(rig.source.exists(stem + ".alm"));
-    EXPECT_TRUE(rig.source.exists("b.alm")) << "later ALM files wait";
-    EXPECT_TRUE(rig.printers.pages.isEmpty());
 }
 
 // One PDF that makes Ghostscript hang costs one time bound, not one every cycle: it gets its
@@ -79,6 +64,7 @@ TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
     rig.source.write("estoque.alm", oneAlmLabel());
     const auto start = std::chrono::steady_clock::now();
 
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
 
@@ -103,16 +89,19 @@ TEST(Faults, FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart)
     const QByteArray produto = data.readAll();
     WholeCycleRig fresh;
     fresh.source.write("loja_produtos.txt", produto);
+    fresh.settle();
     fresh.cycle.TimerTimer(fresh.window);
     ASSERT_EQ(fresh.printers.pages.size(), 1);
 
     WholeCycleRig rig;
     rig.source.write("estoque.alm", oneAlmLabel());
     rig.printers.failAt = RecordingPrinters::Step::Begin;
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_TRUE(rig.entries().first().endsWith(" ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"));
     rig.printers.failAt = RecordingPrinters::Step::None;
     rig.source.write("loja_produtos.txt", produto);
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     ASSERT_EQ(rig.printers.pages.size(), 1);
@@ -129,6 +118,7 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
     for (const QString& name : names)
         rig.source.write(name, "%PDF");
     rig.source.write("-9 \"cupom\".cup", "c");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     QStringList printed;

@@ -162,8 +162,11 @@ TEST_P(Revisit, FindsAFileAddedWithinTheSameSecondAsTheLastReading)
         revisited.revisit(root.path(), trust);
         root.write("pasta/b.alm");
         revisited.revisit(root.path(), trust);
-        if (fileSystemSecondsNow() != second && attempt < 3)
-            continue; // too slow a machine to stay within the second: again
+        if (fileSystemSecondsNow() != second) {
+            if (attempt < 3)
+                continue; // too slow a machine to stay within the second: again
+            GTEST_SKIP() << "four tries did not stay within one second, so the case was not met";
+        }
         EXPECT_TRUE(listing(revisited, root.path()).contains("pasta | b.alm"));
         EXPECT_EQ(listing(revisited, root.path()), freshListing(root.path()));
         break;
@@ -187,6 +190,97 @@ TEST_P(Revisit, FoldersOnAFileSystemWhoseTimesAreNotTrustedAreReadEveryTime)
     EXPECT_EQ(listing(revisited, root.path()), freshListing(root.path()));
     EXPECT_TRUE(listing(revisited, root.path()).contains("x/y | c.alm"));
     EXPECT_TRUE(share.asked.contains(root.path()));
+}
+
+// The system keeps a bounded queue of notices for each watch; past it, the notices that do not
+// fit are lost and the system says only that some were. A listing that went on trusting the
+// notices it did get would miss a file written meanwhile anywhere else in the tree.
+class NoticeQueue : public testing::Test
+{
+protected:
+    static constexpr qint64 kQuickToFill = 16384; // the system's usual size
+    static QString limitFile() { return QStringLiteral("/proc/sys/fs/inotify/max_queued_events"); }
+    static qint64 readLimit()
+    {
+        QFile file(limitFile());
+        bool known = file.open(QIODevice::ReadOnly);
+        const qint64 limit = known ? file.readAll().trimmed().toLongLong(&known) : 0;
+        return known ? limit : -1;
+    }
+    static bool writeLimit(qint64 limit)
+    {
+        QFile file(limitFile());
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(limit) + '\n') > 0 && file.flush();
+    }
+
+    // Runs `make`, which makes the watch, and gives how many notices its queue holds. A
+    // queue's size is fixed when its watch is made, so a limit too large to fill quickly is
+    // lowered for that moment only (where it may be set: as root) and other programs' watches
+    // keep theirs.
+    qint64 makeWatch(const std::function<void()>& make)
+    {
+        const qint64 limit = readLimit();
+        if (limit > kQuickToFill && writeLimit(kQuickToFill)) {
+            make();
+            EXPECT_TRUE(writeLimit(limit)) << "could not set the system's limit back to " << limit;
+            return kQuickToFill;
+        }
+        make();
+        return limit;
+    }
+
+    // More changes in the folder than the queue holds, which leave it as it was: the queue
+    // overflows.
+    static void overflow(const TempTree& tree, const QString& folder, qint64 queueHolds)
+    {
+        const QString path = tree.filePath(folder + QStringLiteral("/rajada.tmp"));
+        for (qint64 changes = 0; changes <= queueHolds; changes += 2) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+            file.close();
+            ASSERT_TRUE(QFile::remove(path));
+        }
+    }
+};
+
+TEST_F(NoticeQueue, AfterItOverflowedTheNextRevisitReadsEveryFolder)
+{
+    TempTree root;
+    root.write("a/velho.alm");
+    root.write("b/outro.alm");
+    const TrustEvery trust;
+    FileTree revisited;
+    revisited.leaveOutFilesHolding(kHandledMark);
+    const qint64 queueHolds = makeWatch([&] { revisited.revisit(root.path(), trust); });
+    if (queueHolds < 0)
+        GTEST_SKIP() << "the system does not tell how many notices it queues";
+    EXPECT_FALSE(revisited.revisit(root.path(), trust));
+    ASSERT_EQ(revisited.foldersRead(), 0) << "the system gives no notices of folder changes here";
+
+    overflow(root, "a", queueHolds);
+    root.write("b/novo.alm");
+    EXPECT_TRUE(revisited.revisit(root.path(), trust));
+    EXPECT_TRUE(listing(revisited, root.path()).contains("b | novo.alm"));
+    EXPECT_EQ(listing(revisited, root.path()), freshListing(root.path()));
+}
+
+TEST_F(NoticeQueue, AFileWrittenWhileItOverflowedIsTakenInTheNextCycle)
+{
+    WholeCycleRig rig;
+    rig.source.write("a/velho_processado3.alm");
+    rig.source.mkdir("b");
+    const qint64 queueHolds = makeWatch([&] { rig.cycle.TimerTimer(rig.window); });
+    if (queueHolds < 0)
+        GTEST_SKIP() << "the system does not tell how many notices it queues";
+    rig.cycle.TimerTimer(rig.window);
+    ASSERT_EQ(rig.finder.foldersRead(), 0) << "the system gives no notices of folder changes here";
+
+    overflow(rig.source, "a", queueHolds);
+    rig.source.write("b/novo.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
+    rig.settle();
+    rig.cycle.TimerTimer(rig.window);
+    ASSERT_FALSE(rig.entries().isEmpty());
+    EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("b/novo_processado17.alm"));
 }
 
 TEST(RevisitingWalk, TrustsTheFolderTimesOfALocalDisk)
@@ -214,16 +308,19 @@ TEST(RevisitingWalk, LeavesHandledFilesOutAndFindsTheRestAsAWalkOfEverySearch)
     EXPECT_EQ(revisiting.find(root.path(), {"*"}).found.size(), 4);
 }
 
-TEST(RevisitingWalk, ReadsEveryFolderAtLeastOnceAMinute)
+TEST_P(Revisit, ReadsEveryFolderAtLeastOnceAMinute)
 {
     TempTree root;
     root.write("x/a.alm");
     root.write("y/b.alm");
+    if (!GetParam()) // stamps tell nothing of folders changed within the last second
+        waitTwoSecondsPast(fileSystemSecondsNow());
     FakeClock clock;
     const QDateTime start = QDateTime::currentDateTimeUtc();
     clock.at = start;
     const TrustEvery trust;
     SharedWalk revisiting(clock, trust);
+    revisiting.useFolderWatch(GetParam());
     auto foldersReadAt = [&](qint64 seconds) {
         clock.at = start.addSecs(seconds);
         revisiting.treeMayHaveChanged();
@@ -238,18 +335,22 @@ TEST(RevisitingWalk, ReadsEveryFolderAtLeastOnceAMinute)
     EXPECT_EQ(foldersReadAt(-3600), 3); // the clock set back: no reading put off for an hour
 }
 
-TEST(RevisitingWalk, AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle)
+TEST_P(Revisit, AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle)
 {
     WholeCycleRig rig;
+    rig.finder.useFolderWatch(GetParam());
     for (int day = 1; day <= 30; ++day)
         for (const char* name : {"1_processado5.pdf", "loja_produtos_processado4.txt", "55_processado1.alm"})
             rig.source.write(QStringLiteral("2025/11/%1/%2").arg(day, 2, 10, QLatin1Char('0')).arg(name));
+    if (!GetParam())
+        waitTwoSecondsPast(fileSystemSecondsNow());
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.finder.foldersRead(), 0);
     EXPECT_TRUE(rig.entries().isEmpty());
 
     const QString alm = rig.source.write("2025/11/17/novo.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_FALSE(rig.entries().isEmpty());
     EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("2025/11/17/novo_processado17.alm"));

@@ -369,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, FullPrinterFailure,
 TEST(FullStage, FileThatCannotBeOpenedGetsTheErrorSuffix)
 {
     FullRig rig;
-    const QString gone = rig.tree.filePath("sumiu_produtos.txt");
+    // A folder takes its new name, but cannot be opened as a file.
+    const QString gone = rig.tree.mkdir("sumiu_produtos.txt");
     EXPECT_EQ(rig.produto.run({gone}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({gone + kError}));
     EXPECT_TRUE(rig.window.windowEvents.isEmpty());

@@ -45,7 +45,14 @@ TEST(PrintHistory, EntriesComeBackAfterARestartUntickedInOrderWithTheirLastText)
         first.log.setText(0, "Arquivo processado -------> /envios/123_processado17.pdf");
         first.log.add(odd);
         first.log.setTicked(1, true);
-    } // a crash loses nothing either: every line is on disk as it is written
+
+        // A crash loses nothing either: what is in the file while the program still runs
+        // brings the same entries back.
+        TempTree crashed;
+        crashed.write(PrintHistory::kFileName, folder.read(PrintHistory::kFileName));
+        ProgramRun afterCrash(crashed);
+        EXPECT_EQ(afterCrash.texts(), first.texts());
+    }
 
     ProgramRun second(folder);
     EXPECT_EQ(second.texts(), QStringList({"Arquivo processado -------> /envios/123_processado17.pdf",
@@ -90,8 +97,8 @@ TEST(PrintHistory, LimparEmptiesTheFileToo)
 
 TEST(PrintHistory, ADamagedFileIsSetAsideAndANewOneBegun)
 {
-    for (const QByteArray& damaged : {QByteArray("0\tok\nsem tabulacao\n"), QByteArray("0\t\xff\xfe\n"),
-                                      QByteArray("x\ttexto\n"), QByteArray("0\tbarra no fim \\\n")}) {
+    for (const QByteArray& damaged : {QByteArray("0\t\xff\xfe\n"), QByteArray("x\ttexto\n"),
+                                      QByteArray("0\tbarra no fim \\\n"), QByteArray(4096, '\0')}) {
         SCOPED_TRACE(damaged.toStdString());
         TempTree folder;
         folder.write(PrintHistory::kFileName, damaged);
@@ -105,6 +112,44 @@ TEST(PrintHistory, ADamagedFileIsSetAsideAndANewOneBegun)
 
         run.log.add("/envios/novo.pdf");
         EXPECT_EQ(ProgramRun(folder).texts(), QStringList{"/envios/novo.pdf"});
+    }
+}
+
+// A power cut inside a line, or a line spoilt otherwise, costs that line only.
+TEST(PrintHistory, ADamagedLineCostsThatLineOnly)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList entries;
+    };
+    const QByteArray zeros(4096, '\0');
+    const Case cases[] = {
+        {"last line cut inside a letter, then the zeros a file system leaves",
+         "0\tArquivo processado -------> /envios/a_processado1.alm\n1\t/envios/b.alm\n1\t/envios/b.alm ERRO AO "
+         "IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO\n2\tArquivo N\xc3" +
+             zeros,
+         {"Arquivo processado -------> /envios/a_processado1.alm",
+          "/envios/b.alm ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"}},
+        {"damaged lines between good ones",
+         "0\tprimeira\nsem tabulacao\n1\t\xff\xfe\n" + zeros + "\n2\tterceira\n3\tbarra no fim \\\n4\tquinta\n",
+         {"primeira", "terceira", "quinta"}},
+        {"a withdrawn entry", "0\tprimeira\n1\trepetida\n1\n2\tterceira\n", {"primeira", "terceira"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree folder;
+        folder.write(PrintHistory::kFileName, c.bytes);
+        {
+            ProgramRun run(folder);
+            EXPECT_EQ(run.texts(), c.entries);
+            EXPECT_TRUE(run.history.setAside().isEmpty());
+            run.log.add("nova");
+        }
+        // Written anew without the damage, and followed as before.
+        EXPECT_EQ(ProgramRun(folder).texts(), c.entries + QStringList{"nova"});
+        EXPECT_FALSE(folder.read(PrintHistory::kFileName).contains('\0'));
     }
 }
 

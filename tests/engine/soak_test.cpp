@@ -46,6 +46,7 @@ TEST(Soak, ThousandsOfCyclesKeepMemoryAndDescriptors)
     auto runCycles = [&rig](int from, int to) {
         for (int cycle = from; cycle < to; ++cycle) {
             rig.source.write(QStringLiteral("lote/%1.alm").arg(cycle), almRow(cycle));
+            rig.settle();
             rig.cycle.TimerTimer(rig.window);
             rig.printers.pages.clear(); // the printer prints; it keeps nothing
         }

@@ -24,6 +24,7 @@ TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSe
 
     // The printer fails: the ALM error ends the ALM stage only, the SGC error the whole cycle.
     rig.printers.failAt = RecordingPrinters::Step::Begin;
+    rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.entries(), QStringList({almA + " ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO",

@@ -533,7 +533,8 @@ TEST_P(WarehouseKinds, FileThatCannotBeOpenedGetsTheErrorSuffix)
 {
     const KindCase& kind = GetParam();
     WarehouseRig rig;
-    const QString gone = rig.tree.filePath("sumiu." + kind.extension);
+    // A folder takes its new name, but cannot be opened as a file.
+    const QString gone = rig.tree.mkdir("sumiu." + kind.extension);
     EXPECT_EQ(rig.stage(kind).run({gone}, rig.window.inputs()), Stage::End::Failed);
     EXPECT_EQ(rig.logTexts(), QStringList({gone + kind.errorSuffix}));
     EXPECT_TRUE(rig.window.windowEvents.isEmpty());

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command (as root) in a sandbox of its own, where any CUPS scheduler it starts is a
 # throwaway one: private mount, network and process namespaces; CUPS's configuration and
-# backends are private copies, and its state folders keep their sub-folders but none of their
-# files (sockets, queued jobs, logs), as on a machine whose scheduler never ran. Nothing done in
-# the sandbox reaches the machine's CUPS, and every process left in it ends with the command.
+# backends are private copies without the machine's queues, and its state folders keep their
+# sub-folders but none of their files (sockets, queued jobs, logs), as on a machine whose
+# scheduler never ran and has no printer, whether the machine's scheduler runs, ran or never
+# did. Nothing done in the sandbox reaches the machine's CUPS, and every process left in it ends
+# with the command.
 #
 #   cups_sandbox.sh --check         exit 0 when the sandbox can be made here, else say why, exit 1
 #   cups_sandbox.sh COMMAND [ARG...]
@@ -62,6 +64,9 @@ private() {
 }
 
 private /etc/cups all
+# The copy only: the machine's printers and classes are not the sandbox's.
+rm -f /etc/cups/printers.conf* /etc/cups/classes.conf* /etc/cups/subscriptions.conf*
+[ ! -d /etc/cups/ppd ] || find /etc/cups/ppd -mindepth 1 -delete
 private /usr/lib/cups/backend all
 # Whole /run and /var/spool, so that /run/cups and the demo queues' folder are absent here
 # when they are absent on the machine, and other programs' sockets are out of reach.

@@ -36,7 +36,11 @@ log="$work/run.log"
 
 [ "$(lpstat -r 2>/dev/null)" = "scheduler is not running" ] ||
   fail "the sandbox's scheduler should be stopped before the run command"
-[ ! -e /run/cups ] || [ -z "$(ls -A /run/cups)" ] || fail "the sandbox's /run/cups is not empty"
+# CUPS's own sub-folders (certs, for one) stay as the package made them; a socket or a file
+# would be a scheduler's.
+left="$(find /run/cups -mindepth 1 ! -type d 2>/dev/null)" || true
+[ -z "$left" ] || fail "the sandbox's /run/cups holds a scheduler's files: $left"
+[ ! -e /etc/cups/printers.conf ] || fail "the sandbox has the machine's printers"
 
 # As a new user: own home, the default scheduler, no display and no platform chosen.
 (

@@ -1,10 +1,13 @@
 #include "support/DocumentRig.h"
 
+#include "cycle/WriteSettling.h"
+
 DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fakes.folder()}, programBound)
 {
     for (const QString& name :
          {QStringLiteral("gs"), QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})
         fakes.install(name);
+    clock.ahead = {};
     window.selectTwoPrinters();
     window.origem = settings.ORIGEM = source.path();
     window.destino = settings.DESTINO = destination.path();
@@ -28,4 +31,9 @@ QStringList DocumentRig::entries() const
     for (int i = 0; i < log.count(); ++i)
         texts << log.text(i);
     return texts;
+}
+
+void DocumentRig::settle()
+{
+    clock.advance(std::chrono::seconds(qMax(WriteSettling::kQuietMs, WriteSettling::kEmptyMs) / 1000 + 1));
 }

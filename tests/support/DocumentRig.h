@@ -3,6 +3,7 @@
 #include "app/settings/Settings.h"
 #include "cycle/PrintLog.h"
 #include "cycle/SharedWalk.h"
+#include "cycle/UnrenamedPrints.h"
 #include "documents/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
@@ -26,8 +27,12 @@ struct DocumentRig
     PrintLog log;
     RecordingPrinters printers;
     FixedRandom random;
+    // At the file system's time, so that a cycle meets a file just written as still being
+    // written; settle() moves it on.
     FakeClock clock;
     FakePrograms fakes;
+    TempTree state; // the program's own files, as its working folder holds them
+    UnrenamedPrints unrenamed{state.filePath(UnrenamedPrints::kFileName)};
     ProgramLauncher programs;
     SystemFolderTimeTrust folderTimes;
     // As the program searches: one listing until told that a stage may have changed the tree,
@@ -37,5 +42,8 @@ struct DocumentRig
     // The window's inputs, with the printer names captured into the settings.
     CycleInputs inputs() const;
     QStringList entries() const;
+    // Moves the clock past the time every file written so far, empty ones included, waits
+    // before it is taken: as a cycle that much later would see them.
+    void settle();
     QList<QStringList> calls() const { return fakes.calls(); }
 };

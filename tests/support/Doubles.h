@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -56,13 +57,24 @@ public:
     static int index(PrinterGroup group) { return static_cast<int>(group); }
 };
 
-// The time as the cycle sees it: by default an hour after the real time, so that the files a
-// test has just written count as settled; a test of the settling rule sets it.
+// The time as the cycle sees it: the fixed time `at`, or else the real time moved by `ahead`, an
+// hour unless told otherwise, which makes every file a test writes look long settled.
 class FakeClock : public Clock
 {
 public:
     std::optional<QDateTime> at;
-    QDateTime now() const override { return at ? *at : QDateTime::currentDateTimeUtc().addSecs(3600); }
+    std::chrono::seconds ahead{3600};
+    QDateTime now() const override
+    {
+        return at ? *at : QDateTime::currentDateTimeUtc().addSecs(ahead.count());
+    }
+    void advance(std::chrono::seconds by)
+    {
+        if (at)
+            at = at->addSecs(by.count());
+        else
+            ahead += by;
+    }
 };
 
 // Answers questions from a script and records every message and question.

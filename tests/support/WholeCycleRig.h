@@ -10,7 +10,7 @@ struct WholeCycleRig : DocumentRig
     HeaderBarcodes header;
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop}};
+    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop, unrenamed}};
     ProcessingCycle& cycle = engine.cycle();
 
     explicit WholeCycleRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)

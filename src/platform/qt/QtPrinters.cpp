@@ -52,6 +52,11 @@ Canvas& QtPrinters::beginDocument()
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_current);
     if (info.isNull())
         throw PrinterError(unknownPrinter(m_current));
+    // Qt does not look at what the system made of the job: a page sent to a queue that refuses
+    // jobs would pass for printed.
+    if (const std::optional<QueueState> queue = m_queues.state(m_current); queue && !queue->accepting)
+        throw PrinterError(
+            QStringLiteral("A impressora \"%1\" não está aceitando trabalhos.").arg(m_current).toStdString());
 
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const auto dpi = documentResolution(m_current))

@@ -2,6 +2,7 @@
 
 #include "platform/PainterCanvas.h"
 #include "platform/Printers.h"
+#include "platform/qt/SystemPrinterQueues.h"
 
 #include <memory>
 
@@ -28,6 +29,7 @@ public:
 private:
     void dropDocument();
 
+    SystemPrinterQueues m_queues;
     QString m_current;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;

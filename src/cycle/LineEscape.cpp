@@ -1,0 +1,41 @@
+#include "cycle/LineEscape.h"
+
+QString escapedForLine(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            escaped += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            escaped += QStringLiteral("\\r");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::optional<QString> unescapedLine(const QString& line)
+{
+    QString plain;
+    plain.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('\\')) {
+            plain += line[i];
+            continue;
+        }
+        if (++i == line.size())
+            return std::nullopt;
+        if (line[i] == QLatin1Char('\\'))
+            plain += QLatin1Char('\\');
+        else if (line[i] == QLatin1Char('n'))
+            plain += QLatin1Char('\n');
+        else if (line[i] == QLatin1Char('r'))
+            plain += QLatin1Char('\r');
+        else
+            return std::nullopt;
+    }
+    return plain;
+}

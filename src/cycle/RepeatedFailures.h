@@ -1,0 +1,54 @@
+#pragma once
+
+#include "cycle/PrintLog.h"
+#include "cycle/Stage.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <utility>
+
+// A file that fails the same way cycle after cycle (its printer gone, the file held open) would
+// add an entry every few seconds, some 28,800 a day, and bury the entries that matter. The
+// entries a stage run adds for such a file are withdrawn when they repeat the file's last
+// failure, whose entry stays; a new failure or a success gets its entries as ever.
+class RepeatedFailures
+{
+public:
+    explicit RepeatedFailures(PrintLog& log);
+    ~RepeatedFailures();
+    RepeatedFailures(const RepeatedFailures&) = delete;
+    RepeatedFailures& operator=(const RepeatedFailures&) = delete;
+
+    // Around one stage run: no stage holds an index of the log once it has ended.
+    void begin();
+    void end();
+
+private:
+    PrintLog& m_log;
+    QMetaObject::Connection m_inserted;
+    QMetaObject::Connection m_reset;
+    bool m_watching = false;
+    QList<std::pair<int, QString>> m_added;            // the run's entries with their first texts
+    struct Failure
+    {
+        int entry;
+        QString text; // the entry's, to tell whether it is still there
+        QString error;
+    };
+    QHash<QString, Failure> m_failing; // path -> its last failure
+};
+
+// A stage whose repeated failures are folded into their first entries.
+class FoldingStage : public Stage
+{
+public:
+    FoldingStage(Stage& stage, RepeatedFailures& repeats) : m_stage(stage), m_repeats(repeats) {}
+
+    End run(const QStringList& paths, const CycleInputs& inputs) override;
+
+private:
+    Stage& m_stage;
+    RepeatedFailures& m_repeats;
+};

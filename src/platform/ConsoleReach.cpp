@@ -1,0 +1,12 @@
+#include "platform/ConsoleReach.h"
+
+#include <QtGlobal>
+
+bool standardErrorReachesTheUser()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}

@@ -1,0 +1,115 @@
+// A file that fails the same way cycle after cycle keeps its one entry, on screen and in the
+// history; a new failure or a success gets entries of its own.
+#include "cycle/PrintHistory.h"
+#include "support/WholeCycleRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString native(const TempTree& tree, const QString& relative)
+{
+    return QDir::toNativeSeparators(tree.filePath(relative));
+}
+
+QStringList restoredHistory(const TempTree& state)
+{
+    PrintLog log;
+    PrintHistory history(log, state.filePath(PrintHistory::kFileName));
+    history.restore();
+    QStringList texts;
+    for (int i = 0; i < log.count(); ++i)
+        texts << log.text(i);
+    return texts;
+}
+
+} // namespace
+
+TEST(RepeatedFailures, AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory)
+{
+    struct Case
+    {
+        const char* name;
+        QString file;
+        std::function<void(WholeCycleRig&)> breakIt;
+        std::function<QStringList(const WholeCycleRig&)> entries;
+    };
+    const Case cases[] = {
+        {"Ghostscript cannot be started", "123_labels.pdf",
+         [](WholeCycleRig& rig) { rig.window.ghost = QStringLiteral("gs-ausente"); },
+         [](const WholeCycleRig& rig) {
+             return QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR"};
+         }},
+        // Its new name is drawn anew every cycle; the failure is the same.
+        {"SumatraPDF cannot be started", "boleto.pdf",
+         [](WholeCycleRig& rig) { QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe")); },
+         [](const WholeCycleRig& rig) {
+             return QStringList{"Arquivo processado -------> " + native(rig.source, "boleto.processado1.pdf") +
+                                    " ERRO AO IMPRIMIR DOCUMENTO A4",
+                                "--- Documento A4 ---------> " + native(rig.source, "boleto.pdf")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeCycleRig rig;
+        PrintHistory history(rig.log, rig.state.filePath(PrintHistory::kFileName));
+        history.restore();
+        rig.source.write(c.file, "%PDF");
+        rig.settle();
+        c.breakIt(rig);
+
+        for (quint32 cycle = 1; cycle <= 4; ++cycle) {
+            rig.random.number = cycle;
+            rig.cycle.TimerTimer(rig.window);
+        }
+
+        EXPECT_EQ(rig.entries(), c.entries(rig));
+        EXPECT_EQ(restoredHistory(rig.state), c.entries(rig));
+    }
+}
+
+TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
+{
+    WholeCycleRig rig;
+    const QString path = native(rig.source, "123_labels.pdf");
+    rig.source.write("123_labels.pdf", "%PDF");
+    rig.settle();
+    auto cycles = [&rig](int count) {
+        for (int i = 0; i < count; ++i)
+            rig.cycle.TimerTimer(rig.window);
+    };
+
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    cycles(2);
+    rig.window.ghost = QStringLiteral("gs");
+    rig.source.mkdir("123_processado17.pdf"); // the new name is taken
+    cycles(2);
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    cycles(2);
+    rig.window.ghost = QStringLiteral("gs");
+    ASSERT_TRUE(QDir(rig.source.filePath("123_processado17.pdf")).removeRecursively());
+    cycles(1);
+
+    EXPECT_EQ(rig.entries(),
+              QStringList({path + " ERRO AO PROCESSAR", path + " ERRO AO RENOMEAR O ARQUIVO",
+                           path + " ERRO AO PROCESSAR",
+                           "Arquivo processado -------> " + native(rig.source, "123_processado17.pdf"),
+                           "--- Etiqueta -------------> " + native(rig.source, "123_etiqueta.pdf"),
+                           "--- Danfe Simplificado  --> " + native(rig.source, "123_danfe.pdf")}));
+}
+
+// "Limpar" empties the log: the next failure of the same file is shown again.
+TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
+{
+    WholeCycleRig rig;
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    rig.source.write("123_labels.pdf", "%PDF");
+    rig.settle();
+    rig.cycle.TimerTimer(rig.window);
+    rig.log.clear();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+    EXPECT_EQ(rig.entries(), QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR"});
+}
