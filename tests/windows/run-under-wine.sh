@@ -33,6 +33,7 @@ not_under_wine=(
   'WarehouseCycle.ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond'
   'FullStage.CycleHandlesBothKindsOnlyWhileChkFullIsTicked'
   'DocumentCycle.WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNothingAfterIt'
+  'Tell/Revisit.AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle/ByStamps'
   # Their Ghostscript stand-in is named "gs", Linux's name; Windows starts programs named .exe
   # only, and the program looks for gswin64c.exe/gswin32c.exe there (WindowsCommandLine.* runs
   # the Windows names).
@@ -44,13 +45,15 @@ not_under_wine=(
   'DocumentCycle.CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameCycle'
   'DocumentCycle.SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths'
   'Faults.AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain'
+  'RefusedRename.StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce'
+  'RepeatedFailures.ANewFailureOrASuccessGetsItsOwnEntry'
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
   'LabelPdfGhostscript.*'
   # Linux's folder notices (inotify): Windows tells changed folders by their stamps alone,
-  # which FolderStamp.* and the rest of RevisitingWalk.* cover.
-  'RevisitingWalk.ReadsEveryFolderAtLeastOnceAMinute'
-  'RevisitingWalk.AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle'
+  # which FolderStamp.* and the ByStamps halves of Tell/Revisit.* cover.
+  'Tell/Revisit.*/ByNotices'
+  'NoticeQueue.*'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
