@@ -6,6 +6,7 @@
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
 #include "platform/XdgAutostart.h"
+#include "support/Polling.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(30000))
-        return {-1, program + QStringLiteral(" did not run: ") + process.errorString()};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAll())};
-}
 
 QByteArray waitForFile(const QString& path, int timeoutMs)
 {

@@ -4,6 +4,7 @@
 // queue got which job, and the barcodes of the label pages rasterised at the queue's resolution.
 #include "support/Barcodes.h"
 #include "support/FakePrograms.h"
+#include "support/Polling.h"
 #include "support/PrivateCups.h"
 #include "support/SampleFiles.h"
 #include "support/TempTree.h"
@@ -76,17 +77,6 @@ QByteArray warehouseFile(const QByteArray& marker, const QList<WarehouseLabel>& 
         bytes += marker + "\r\n" + label.code + "\r\nProduto " + number + "\r\n" + label.sku + "\r\nCor " + number + "\r\n";
     }
     return bytes;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QThread::msleep(250);
-    }
-    return done();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/FolderTimeTrust.h"
 #include "platform/SessionStart.h"
 #include "support/FakePrograms.h"
+#include "support/Polling.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -21,25 +22,6 @@
 namespace {
 
 const QString kRunKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-// Runs one of the system's own programs (Wine's reg.exe here) and takes what it printed.
-ToolRun run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(30000))
-        return {-1, program + QStringLiteral(" did not run: ") + process.errorString()};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAll())};
-}
-
 } // namespace
 
 // Windows hands a program one command line, which its C runtime splits again: every item must

@@ -3,6 +3,7 @@
 // saved jobs are rasterised and decoded; run by the Windows step of scripts/test, which names
 // the Windows build in TALUVO_WINDOWS_BUILD and sets up Wine (tests/windows/wine-env.sh).
 #include "support/Barcodes.h"
+#include "support/Polling.h"
 #include "support/PrivateCups.h"
 #include "support/SampleFiles.h"
 #include "support/TempTree.h"
@@ -67,17 +68,6 @@ QList<QByteArray> decodeRow(const QImage& page, int labels, DecodeFormat format)
         codes << decodeBarcode(page, format, column).value_or(QByteArray("(nothing)"));
     }
     return codes;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QThread::msleep(250);
-    }
-    return done();
 }
 
 // Every call the Windows stand-ins recorded: program name, then its arguments as Windows split

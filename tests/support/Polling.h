@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <functional>
+
+// Waits until `done` holds, looking every quarter second; its last answer at the time-out.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (done())
+            return true;
+        QThread::msleep(250);
+    }
+    return done();
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs one of the system's own programs and takes what it printed, both channels together.
+inline ToolRun run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(30000))
+        return {-1, program + QStringLiteral(" did not run: ") + process.errorString()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
