@@ -4,7 +4,7 @@
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/SharedWalk.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "documents/LabelPdfStage.h"
 #include "labels/FullLabelStage.h"

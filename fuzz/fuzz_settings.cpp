@@ -1,6 +1,6 @@
 // The settings loader takes any bytes: the lines it reads, written back and read again, give
 // the same values, and no list ever holds more patterns than it has slots.
-#include "app/settings/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ErrorBox.h"
-#include "app/settings/SettingsController.h"
-#include "app/settings/SettingsForm.h"
+#include "settings/SettingsController.h"
+#include "settings/SettingsForm.h"
 #include "cycle/CycleControls.h"
 #include "engine/Engine.h"
 

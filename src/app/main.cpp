@@ -8,7 +8,7 @@
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
 #include "cycle/UnrenamedPrints.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/ConsoleReach.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/PrinterGroup.h"
+#include "settings/PrinterGroup.h"
 
 #include <QString>
 #include <array>

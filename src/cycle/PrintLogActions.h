@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "cycle/PrintLog.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "cycle/CycleControls.h"
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleInputs.h"

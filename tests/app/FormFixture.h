@@ -4,7 +4,7 @@
 #include "app/TrayNotifier.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/TreeSearch.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"

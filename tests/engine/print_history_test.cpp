@@ -1,7 +1,7 @@
 // The print log outlives a restart through its history file.
 #include "cycle/PrintHistory.h"
 #include "cycle/PrintLogActions.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/TempTree.h"

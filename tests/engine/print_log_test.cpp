@@ -1,6 +1,6 @@
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/TempTree.h"

@@ -1,4 +1,4 @@
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "support/FakePrograms.h"
 #include "support/TempTree.h"
 

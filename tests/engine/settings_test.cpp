@@ -1,5 +1,5 @@
-#include "app/settings/SettingsController.h"
-#include "app/settings/SettingsFiles.h"
+#include "settings/SettingsController.h"
+#include "settings/SettingsFiles.h"
 #include "support/FakeSettingsForm.h"
 #include "support/TempTree.h"
 

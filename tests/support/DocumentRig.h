@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "cycle/PrintLog.h"
 #include "cycle/SharedWalk.h"
 #include "cycle/UnrenamedPrints.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/RecordingPrinters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/Settings.h"
-#include "app/settings/SettingsForm.h"
+#include "settings/Settings.h"
+#include "settings/SettingsForm.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "app/FormFixture.h"
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
-#include "documents/ProgramLauncher.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/FileInUse.h"
 #include "platform/FolderStamp.h"
 #include "platform/FolderTimeTrust.h"

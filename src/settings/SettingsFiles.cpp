@@ -1,4 +1,4 @@
-#include "app/settings/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include "platform/TextLines.h"
 

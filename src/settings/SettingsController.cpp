@@ -1,6 +1,6 @@
-#include "app/settings/SettingsController.h"
+#include "settings/SettingsController.h"
 
-#include "app/settings/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
