@@ -20,6 +20,7 @@
 #include "support/SampleFiles.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -387,6 +388,17 @@ void programSection(const QString& dataFolder, const QString& self)
 // first cycle, after it, and after 1,000 and 2,000 cycles. The first cycle's working memory
 // (the listing of the tree and the found paths, kept for the next cycles) is the step from
 // before to after it; idle cycles must add nothing to it.
+// One tick of the window, waited for: its cycle runs on the engine's thread.
+void tick(TForm1& form)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection ended = QObject::connect(&form, &TForm1::cycleEnded, &loop, &QEventLoop::quit);
+    form.TimerTimer();
+    if (form.cycleRunning())
+        loop.exec();
+    QObject::disconnect(ended);
+}
+
 void memoryProbe(const QString& dataFolder, int files)
 {
     const QString source = handledTree(dataFolder, files);
@@ -413,18 +425,18 @@ void memoryProbe(const QString& dataFolder, int files)
     DisplaySignals display;
     UnrenamedPrints unrenamed;
     Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
-    TForm1 form(engine, display, work.path(), true, nullptr);
+    TForm1 form(engine, printers, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
     const qint64 beforeFirst = residentKiB();
-    form.TimerTimer();
+    tick(form);
     const qint64 afterFirst = residentKiB();
     for (int cycle = 1; cycle < 1000; ++cycle)
-        form.TimerTimer();
+        tick(form);
     QCoreApplication::processEvents();
     const qint64 afterThousand = residentKiB();
     for (int cycle = 0; cycle < 1000; ++cycle)
-        form.TimerTimer();
+        tick(form);
     QCoreApplication::processEvents();
     const qint64 afterTwoThousand = residentKiB();
     std::printf("%9d %16lld %16lld %16lld %16lld %22lld\n", files, beforeFirst, afterFirst, afterThousand,

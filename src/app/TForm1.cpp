@@ -1,10 +1,12 @@
 #include "app/TForm1.h"
 
 #include "app/AppInfo.h"
+#include "app/HeaderMirror.h"
 #include "app/HeaderPanel.h"
 #include "app/HelpPanel.h"
 #include "app/ImageList.h"
 #include "app/MemoText.h"
+#include "app/NoticeTrigger.h"
 #include "app/PictureBox.h"
 #include "app/RadioGroup.h"
 #include "app/StatusBar.h"
@@ -61,17 +63,18 @@ QLabel* caption(QWidget* parent, const QString& objectName, const QString& text,
 
 } // namespace
 
-TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsFolder, bool trayAvailable,
-               QWidget* taskbarOwner)
+TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, const QString& settingsFolder,
+               bool trayAvailable, QWidget* taskbarOwner)
     : QWidget(taskbarOwner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                 Qt::WindowCloseButtonHint),
-      m_dialogs(engine.parts.dialogs), m_desktop(engine.parts.desktop), m_printers(engine.parts.printers),
+      m_dialogs(engine.parts.dialogs), m_desktop(engine.parts.desktop), m_printers(printers),
       m_errors(engine.parts.dialogs), m_trayAvailable(trayAvailable), m_engine(engine),
       m_settings(engine.settings, *this, settingsFolder,
                  [&programs = engine.parts.programs](const QString& program) {
                      return !programs.resolve(program).isEmpty();
-                 })
+                 }),
+      m_headerMirror(std::make_unique<HeaderMirror>(engine.header, m_header))
 {
     connect(&display, &DisplaySignals::statusRequested, this, &TForm1::setStatus);
     connect(&display, &DisplaySignals::bringUpRequested, this, &TForm1::bringUp);
@@ -85,7 +88,7 @@ TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsF
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Panel3 = new HeaderPanel(m_engine.header, this);
+    Panel3 = new HeaderPanel(m_header, this);
     Panel3->setGeometry(0, 0, kClientWidth, 112);
     connect(Panel3->Image2, &PictureBox::clicked, this, &TForm1::Image2Click);
     connect(Panel3->btnAjuda, &QPushButton::clicked, this, &TForm1::btnAjudaClick);
@@ -126,11 +129,29 @@ TForm1::TForm1(Engine& engine, DisplaySignals& display, const QString& settingsF
     Timer->start();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    finishWork(std::chrono::hours(1));
+}
+
+bool TForm1::finishWork(std::chrono::milliseconds within)
+{
+    Timer->stop();
+    return m_engineThread.finish(within);
+}
 
 void TForm1::setTrayNotifier(TrayNotifier& notifier)
 {
     m_notices->setNotifier(notifier);
+}
+
+void TForm1::followNotices(int noticeDescriptor)
+{
+    delete m_noticeTrigger;
+    m_noticeTrigger = new NoticeTrigger(noticeDescriptor, this);
+    connect(m_noticeTrigger, &NoticeTrigger::due, this, &TForm1::TimerTimer);
+    // The ticks rearm it too: a cycle that stopped at its checks has read no notices.
+    connect(Timer, &QTimer::timeout, m_noticeTrigger, &NoticeTrigger::rearm);
 }
 
 void TForm1::setPrinterQueues(const PrinterQueues& queues)
@@ -307,7 +328,9 @@ void TForm1::MenuItem3Click()
     m_errors.guard([this] {
         if (m_dialogs.askYesNo(QStringLiteral("Encerrar"),
                                QStringLiteral("Você realmente deseja encerrar o Taluvo Print?")))
-            QCoreApplication::quit();
+            // Not quit(): that closes the windows first, and closing the window sends it to the
+            // tray, or without one asks this very question again.
+            QCoreApplication::exit(0);
     });
 }
 
@@ -384,21 +407,39 @@ void TForm1::txtDestinoChange()
     m_errors.guard([this] { m_settings.txtDestinoChange(txtDestino->text()); });
 }
 
+// The log is changed on the engine's thread alone, between its stages, where no stage holds
+// an entry's index; asking the user stays here.
+void TForm1::postLogWork(std::function<void()> work)
+{
+    m_engineThread.post(std::move(work), this, [this](std::exception_ptr error) {
+        if (error)
+            m_errors.show(error);
+        emit logWorkEnded();
+    });
+}
+
 void TForm1::btnReimprimirClick()
 {
-    m_errors.guard([this] { m_engine.logActions().btnReimprimirClick(); });
+    m_errors.guard([this] {
+        if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked())
+            postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); });
+    });
 }
 
 void TForm1::btnLimparClick()
 {
-    m_errors.guard([this] { m_engine.logActions().btnLimparClick(); });
+    m_errors.guard([this] {
+        if (m_engine.logActions().clearConfirmed())
+            postLogWork([&log = m_engine.log] { log.clear(); });
+    });
 }
 
 void TForm1::lstPrintDblClick()
 {
     m_errors.guard([this] {
         const QModelIndexList selected = lstPrint->selectionModel()->selectedRows();
-        m_engine.logActions().lstPrintDblClick(selected.isEmpty() ? -1 : selected.constFirst().row());
+        const int row = selected.isEmpty() ? -1 : selected.constFirst().row();
+        postLogWork([&actions = m_engine.logActions(), row] { actions.lstPrintDblClick(row); });
     });
 }
 
@@ -411,15 +452,30 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::TimerTimer()
 {
-    // One cycle at a time: a cycle's error box runs a nested event loop in which the timer
-    // keeps firing, and those ticks must not start a cycle of their own.
+    // One cycle at a time: ticks while one runs, or while its error box is open, start none.
     if (m_cycleRunning)
         return;
     m_cycleRunning = true;
     m_notices->cycleStarted();
-    m_errors.guard([this] { m_engine.cycle().TimerTimer(*this); });
+    std::optional<CycleInputs> inputs;
+    m_errors.guard([&] { inputs = m_engine.cycle().prepare(*this); });
+    if (!inputs) {
+        cycleDone(false, nullptr);
+        return;
+    }
+    m_engineThread.post([&cycle = m_engine.cycle(), inputs = *inputs] { cycle.run(inputs); }, this,
+                        [this](std::exception_ptr error) { cycleDone(true, error); });
+}
+
+void TForm1::cycleDone(bool ran, std::exception_ptr error)
+{
+    if (error)
+        m_errors.show(error);
     m_errors.guard([this] { m_notices->cycleEnded(); });
     m_cycleRunning = false;
+    if (m_noticeTrigger && ran)
+        m_noticeTrigger->rearm();
+    emit cycleEnded();
 }
 
 // ---- the controls as the settings steps and the cycle see them

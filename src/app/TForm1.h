@@ -5,12 +5,16 @@
 #include "settings/SettingsForm.h"
 #include "cycle/CycleControls.h"
 #include "engine/Engine.h"
+#include "engine/EngineThread.h"
+#include "labels/HeaderBarcodes.h"
 
 #include <QWidget>
 #include <memory>
 
 class DisplaySignals;
+class HeaderMirror;
 class HeaderPanel;
+class NoticeTrigger;
 class HelpPanel;
 class PictureBox;
 class PrinterQueues;
@@ -30,7 +34,9 @@ class TrayNotifier;
 
 // The main window. It shows what the engine reports and forwards its events: the settings
 // steps to SettingsController, the timer to the processing cycle, the log buttons to
-// PrintLogActions. Every handler runs behind the application-wide error box.
+// PrintLogActions. The cycles and the log's actions run on the engine's own thread, one at a
+// time, so the window answers while they wait for programs and printers; what they read of the
+// window is taken here first. Every handler runs behind the application-wide error box.
 class TForm1 : public QWidget, public SettingsForm, public CycleControls
 {
     Q_OBJECT
@@ -40,15 +46,22 @@ public:
     static constexpr int kClientHeight = 716;
     static constexpr int kTimerInterval = 3000;
 
-    // engine: what the window drives; display: what the engine tells it. settingsFolder: where
+    // engine: what the window drives; printers: the window's own, for setting one up (the cycles
+    // print through the engine's); display: what the engine tells it. settingsFolder: where
     // the two settings files live. trayAvailable: whether the desktop has a system tray to hide
     // in. taskbarOwner: a hidden window that owns this one, which keeps it off the taskbar; none
     // where the window must stay reachable there.
-    TForm1(Engine& engine, DisplaySignals& display, const QString& settingsFolder, bool trayAvailable,
-           QWidget* taskbarOwner = nullptr);
+    TForm1(Engine& engine, Printers& printers, DisplaySignals& display, const QString& settingsFolder,
+           bool trayAvailable, QWidget* taskbarOwner = nullptr);
     ~TForm1() override;
 
     Engine& engine() { return m_engine; }
+    // The header's barcodes as the window shows them.
+    HeaderBarcodes& shownHeader() { return m_header; }
+    bool cycleRunning() const { return m_cycleRunning; }
+    // Drops the work not yet begun on the engine's thread and waits up to `within` for the
+    // running work; whether it ended. Nothing the engine does is shown from then on.
+    bool finishWork(std::chrono::milliseconds within);
     TrayIcon& trayIcon() const { return *TrayIcon1; }
     QString statusText() const;
 
@@ -71,9 +84,13 @@ public:
     void btnReimprimirClick();
     void btnLimparClick();
     void lstPrintDblClick();
+    // Starts a cycle on the engine's thread unless one is running; cycleEnded() tells its end.
     void TimerTimer();
     // Where failed files and the last cycle are told: the window's own tray icon until set.
     void setTrayNotifier(TrayNotifier& notifier);
+    // Starts a cycle soon after the system tells of a change in the source tree, besides the
+    // timer's ticks (see NoticeTrigger).
+    void followNotices(int noticeDescriptor);
     // Where the tray asks whether the printers' queues print.
     void setPrinterQueues(const PrinterQueues& queues);
 
@@ -105,6 +122,10 @@ public:
 
 signals:
     void statusChanged(const QString& text);
+    // A cycle ended, its error box (if any) closed.
+    void cycleEnded();
+    // Work asked from the log buttons ended.
+    void logWorkEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +138,11 @@ private:
     void sendToTray();
     RadioGroup* group(PrinterGroup group) const;
     QPlainTextEdit* memo(Memo memo) const;
+
+    // Runs the work on the engine's thread; its error, if any, in the error box afterwards.
+    void postLogWork(std::function<void()> work);
+    // ran: whether the cycle got past its checks.
+    void cycleDone(bool ran, std::exception_ptr error);
 
     void buildPrinterGroups();
     void buildSettingsGroups();
@@ -134,6 +160,8 @@ private:
 
     Engine& m_engine;
     SettingsController m_settings;
+    HeaderBarcodes m_header; // what the header shows, following the engine's
+    std::unique_ptr<HeaderMirror> m_headerMirror;
 
     HeaderPanel* Panel3;
     RadioGroup* lstImpressoras;
@@ -160,5 +188,8 @@ private:
     HelpPanel* panelAjuda;
     TrayIcon* TrayIcon1;
     QTimer* Timer;
+    NoticeTrigger* m_noticeTrigger = nullptr;
     std::unique_ptr<TrayNotices> m_notices;
+    // Last: taken down first, while everything its work reports to is still there.
+    EngineThread m_engineThread;
 };

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/ConsoleReach.h"
+#include "platform/EndSignals.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
@@ -21,13 +22,22 @@
 #include "platform/qt/SystemPrinterQueues.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
 
 Q_LOGGING_CATEGORY(lcStart, "taluvo.start", QtInfoMsg) // QT_LOGGING_RULES="taluvo.start.debug=true"
+
+namespace {
+
+// How long the file at hand may take to finish once the program is told to end.
+constexpr std::chrono::seconds kEndWithin{8};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -69,7 +79,8 @@ int main(int argc, char* argv[])
     }
     }
 
-    QtPrinters printers;
+    QtPrinters printers; // the cycles'
+    QtPrinters windowPrinters; // the "Configurar Impressora" button's, on the window's thread
     QtDialogs dialogs(kApplicationTitle);
     QtDesktop desktop;
     SystemRandom random;
@@ -95,7 +106,8 @@ int main(int argc, char* argv[])
     UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
     Engine engine(
         {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
-    TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
+    TForm1 Form1(engine, windowPrinters, display, QDir::currentPath(), trayAvailable,
+                 trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
     StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
@@ -113,6 +125,21 @@ int main(int argc, char* argv[])
         qCDebug(lcStart) << "started again from this folder: bringing the window up";
         Form1.MenuItem1Click();
     });
+    // A session's end or a shutdown ends the program as "Finalizar" does.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&Form1](QSessionManager&) {
+        // Windows ends the program soon after it answers: the file at hand ends here.
+        Form1.finishWork(kEndWithin);
+    });
+#endif
     QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
-    return app.exec();
+    const int status = app.exec();
+    if (!Form1.finishWork(kEndWithin)) {
+        // Never kept from ending: the session would kill it anyway, with less in order.
+        std::cerr << "Taluvo Print: o trabalho em andamento não terminou a tempo." << std::endl;
+        std::_Exit(status);
+    }
+    return status;
 }

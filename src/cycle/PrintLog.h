@@ -6,7 +6,9 @@
 
 // The print log: entries of text with a tick each, added at the end, so an index stays valid
 // until the log is cleared or entries before it are withdrawn (only between stages, when no
-// stage holds an index). lstPrint shows it.
+// stage holds an index). lstPrint shows it. The cycle writes it from its own thread: every
+// call made elsewhere runs on the log's thread, the caller waiting, so the list and the view
+// never see a half-made change.
 class PrintLog : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
     void appendText(int index, const QString& suffix);
     bool isTicked(int index) const;
     void setTicked(int index, bool ticked);
-    int count() const { return static_cast<int>(m_entries.size()); }
+    int count() const;
     void clear();
     // Takes back `count` entries from `first` on.
     void withdraw(int first, int count);
@@ -34,6 +36,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    template <typename Work> auto onOwnThread(Work work) const;
+
     struct Entry
     {
         QString text;

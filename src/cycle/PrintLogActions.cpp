@@ -10,18 +10,51 @@ PrintLogActions::PrintLogActions(PrintLog& log, const Settings& settings, const 
 {
 }
 
+namespace {
+
+int indexOf(const PrintLog& log, const PrintLogActions::Reprint::Entry& entry)
+{
+    const int count = log.count();
+    if (entry.index < count && log.text(entry.index) == entry.text)
+        return entry.index;
+    for (int i = 0; i < count; ++i)
+        if (log.text(i) == entry.text)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 void PrintLogActions::btnReimprimirClick()
 {
-    bool anyTicked = false;
+    if (const std::optional<Reprint> asked = reprintAsked())
+        reprint(*asked);
+}
+
+std::optional<PrintLogActions::Reprint> PrintLogActions::reprintAsked()
+{
+    Reprint asked{{}, m_settings.PRN};
     const int count = m_log.count();
-    for (int i = 0; i < count; ++i) {
-        if (!m_log.isTicked(i))
-            continue;
-        anyTicked = true;
+    for (int i = 0; i < count; ++i)
+        if (m_log.isTicked(i))
+            asked.entries.append({i, m_log.text(i)});
+    if (asked.entries.isEmpty()) {
+        m_dialogs.message(QStringLiteral("Selecione um item na lista para fazer a reimpressão do mesmo!"));
+        return std::nullopt;
+    }
+    return asked;
+}
+
+void PrintLogActions::reprint(const Reprint& reprint)
+{
+    for (const Reprint::Entry& entry : reprint.entries) {
+        const int i = indexOf(m_log, entry);
+        if (i < 0)
+            continue; // taken back or cleared since it was ticked
         try {
             // What SumatraPDF makes of the path is not examined; only a failed start or a hang
             // is an error.
-            if (printPdf(m_programs, m_settings.PRN, PrintLog::pathOf(m_log.text(i))).timedOut) {
+            if (printPdf(m_programs, reprint.printer, PrintLog::pathOf(m_log.text(i))).timedOut) {
                 m_log.appendText(i, LogTexts::failure(LogTexts::kReprintError, true));
                 return;
             }
@@ -30,15 +63,18 @@ void PrintLogActions::btnReimprimirClick()
             return;
         }
     }
-    if (!anyTicked)
-        m_dialogs.message(QStringLiteral("Selecione um item na lista para fazer a reimpressão do mesmo!"));
 }
 
 void PrintLogActions::btnLimparClick()
 {
-    if (m_dialogs.askYesNo(QStringLiteral("Limpar Seleção"),
-                           QStringLiteral("Você realmente limpar as informações do registro de impressão ?")))
+    if (clearConfirmed())
         m_log.clear();
+}
+
+bool PrintLogActions::clearConfirmed()
+{
+    return m_dialogs.askYesNo(QStringLiteral("Limpar Seleção"),
+                              QStringLiteral("Você realmente limpar as informações do registro de impressão ?"));
 }
 
 void PrintLogActions::lstPrintDblClick(int selected)

@@ -6,6 +6,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Programs.h"
 
+#include <QList>
+#include <optional>
+
 // What the user does with the print log: reprint ticked entries, clear it, open an entry's file.
 class PrintLogActions
 {
@@ -13,8 +16,28 @@ public:
     PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs,
                     Dialogs& dialogs, Desktop& desktop);
 
+    // What a reprint prints: the ticked entries, taken on the log's thread, and the printer.
+    struct Reprint
+    {
+        struct Entry
+        {
+            int index;
+            QString text; // to find it again should entries before it be withdrawn meanwhile
+        };
+        QList<Entry> entries;
+        QString printer;
+    };
+
+    // The asking and the printing, one after the other.
     void btnReimprimirClick();
+    // The ticked entries and the printer; nothing, after telling the user, when none is ticked.
+    std::optional<Reprint> reprintAsked();
+    // Prints them; a failed print marks its entry and ends the reprint.
+    void reprint(const Reprint& reprint);
+
     void btnLimparClick();
+    // Whether the user confirms clearing the log.
+    bool clearConfirmed();
     // selected: the entry highlighted by the click, -1 for none.
     void lstPrintDblClick(int selected);
 

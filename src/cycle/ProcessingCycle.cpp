@@ -32,7 +32,7 @@ ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, File
 {
 }
 
-std::optional<CycleInputs> ProcessingCycle::checks(const CycleControls& controls)
+std::optional<CycleInputs> ProcessingCycle::prepare(const CycleControls& controls)
 {
     CycleInputs inputs;
     // The printer of a list, captured into its settings value as soon as its check passes.
@@ -73,6 +73,10 @@ std::optional<CycleInputs> ProcessingCycle::checks(const CycleControls& controls
     inputs.ghost = controls.ghostText();
     inputs.rule = controls.ruleText();
     inputs.full = controls.fullChecked();
+    inputs.a4Block = m_settings.EXTENSOES_COUNT >= 1;
+    inputs.a4Masks = patternMasks(m_settings.EXTENSOES, m_settings.EXTENSOES_COUNT);
+    if (m_settings.EXTENSOES2_COUNT >= 1)
+        inputs.shippingMasks = patternMasks(m_settings.EXTENSOES2, m_settings.EXTENSOES2_COUNT);
     return inputs;
 }
 
@@ -82,8 +86,6 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
     using E = FailureEnds;
     const bool cropping = inputs.ghost != QLatin1String("sem recortes");
     const QStringList labelFiles = cropping ? QStringList{QStringLiteral("*_labels.pdf")} : QStringList{};
-    const QStringList a4 = patternMasks(m_settings.EXTENSOES, m_settings.EXTENSOES_COUNT);
-    const QStringList shipping = patternMasks(m_settings.EXTENSOES2, m_settings.EXTENSOES2_COUNT);
     return {
         {true,
          {
@@ -96,11 +98,12 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
          {
              {m_stages.sgc, true, {QStringLiteral("*.sgc")}, true, P::None, E::Cycle},
          }},
-        {m_settings.EXTENSOES_COUNT >= 1,
+        {inputs.a4Block,
          {
-             {m_stages.a4Documents, true, a4, true, P::Block, E::Block},
+             {m_stages.a4Documents, true, inputs.a4Masks, true, P::Block, E::Block},
              {m_stages.coupons, true, {QStringLiteral("*.cup")}, true, P::None, E::Block},
-             {m_stages.shippingDocuments, m_settings.EXTENSOES2_COUNT >= 1, shipping, true, P::Stage, E::Stage},
+             {m_stages.shippingDocuments, !inputs.shippingMasks.isEmpty(), inputs.shippingMasks, true, P::Stage,
+              E::Stage},
          }},
     };
 }
@@ -152,12 +155,15 @@ bool ProcessingCycle::runBlock(const Block& block, const CycleInputs& inputs)
 
 void ProcessingCycle::TimerTimer(const CycleControls& controls)
 {
-    const std::optional<CycleInputs> inputs = checks(controls);
-    if (!inputs)
-        return;
+    if (const std::optional<CycleInputs> inputs = prepare(controls))
+        run(*inputs);
+}
+
+void ProcessingCycle::run(const CycleInputs& inputs)
+{
     // Each cycle sees the tree anew; the listing of the last one is stale, whichever way it ended.
     m_finder.treeMayHaveChanged();
-    for (const Block& block : blocks(*inputs))
-        if (block.runs && !runBlock(block, *inputs))
+    for (const Block& block : blocks(inputs))
+        if (block.runs && !runBlock(block, inputs))
             return; // an SGC error ends the whole cycle
 }

@@ -37,7 +37,15 @@ public:
     ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, const Clock& clock,
                     CycleStages stages);
 
+    // The checks, then the run: the whole tick on one thread.
     void TimerTimer(const CycleControls& controls);
+
+    // The checks in their order, capturing the printer names into the settings; the inputs when
+    // all pass, nothing after the first failure. Reads the controls and the settings: runs on
+    // their thread.
+    std::optional<CycleInputs> prepare(const CycleControls& controls);
+    // The stages over the inputs; touches neither the controls nor the settings.
+    void run(const CycleInputs& inputs);
 
 private:
     // Where a failed search is reported: at once, after the stage it feeds, or after the block.
@@ -69,8 +77,6 @@ private:
         std::vector<Step> steps;
     };
 
-    // The checks in their order; the inputs when all pass, nothing after the first failure.
-    std::optional<CycleInputs> checks(const CycleControls& controls);
     std::vector<Block> blocks(const CycleInputs& inputs) const;
     // Runs the block's steps; false when a stage failure ends the whole cycle.
     bool runBlock(const Block& block, const CycleInputs& inputs);

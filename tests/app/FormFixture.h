@@ -9,7 +9,9 @@
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
 
+#include <QEventLoop>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 // The tray's notifications and tooltip, recorded.
@@ -57,7 +59,7 @@ struct FormFixture
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop,
                          unrenamed});
-        form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
+        form = std::make_unique<TForm1>(*engine, printers, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
         form->setTrayNotifier(notifier);
@@ -77,4 +79,32 @@ struct FormFixture
         return found;
     }
     QTimer* timer() const { return control<QTimer>(QStringLiteral("Timer")); }
+
+    // One tick of the window's timer, waited for: the cycle runs on the engine's thread and
+    // ends once its error box, if any, is closed. False when it did not end in time.
+    bool tick(int timeoutMs = 60000) const { return waitForSignal([this] { form->TimerTimer(); }, &TForm1::cycleEnded, timeoutMs); }
+    // A log button's work, waited for.
+    bool logWork(const std::function<void()>& click, int timeoutMs = 60000) const
+    {
+        return waitForSignal(click, &TForm1::logWorkEnded, timeoutMs);
+    }
+
+private:
+    template <typename Signal>
+    bool waitForSignal(const std::function<void()>& start, Signal signal, int timeoutMs) const
+    {
+        QEventLoop loop;
+        bool ended = false;
+        const QMetaObject::Connection connection = QObject::connect(form.get(), signal, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
+        start();
+        if (!ended) {
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QObject::disconnect(connection);
+        return ended;
+    }
 };

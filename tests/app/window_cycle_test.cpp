@@ -62,7 +62,7 @@ TEST(WindowCycle, ALabelFileSendsTheWindowToTheTrayOnlyWhereThereIsOne)
         f.form->MenuItem1Click();
         f.folder.write("origem/55.alm");
 
-        f.form->TimerTimer();
+        ASSERT_TRUE(f.tick());
 
         EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
         EXPECT_EQ(f.form->isVisible(), !tray);
@@ -76,11 +76,11 @@ TEST(WindowCycle, AnErrorEscapingTheCycleShowsTheErrorBoxAndTheNextCycleRuns)
     f.finder = &search;
     startReady(f);
 
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.dialogs.errors, QStringList({"falha na busca da pasta de origem"}));
     const int searchesPerCycle = search.calls;
     ASSERT_GT(searchesPerCycle, 0);
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.dialogs.errors.size(), 2);
     EXPECT_EQ(search.calls, 2 * searchesPerCycle);
 }
@@ -91,7 +91,7 @@ TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
     FailingSearch search;
     f.finder = &search;
     startReady(f);
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     const int searchesPerCycle = search.calls;
     ASSERT_GT(searchesPerCycle, 0);
 
@@ -101,13 +101,13 @@ TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
         if (++ticksDuringBox == 1) // one tick is enough, and keeps a broken guard from recursing
             f.form->TimerTimer();
     };
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(ticksDuringBox, 1);
     EXPECT_EQ(search.calls, 2 * searchesPerCycle) << "the tick inside the open box must not search again";
     EXPECT_EQ(f.dialogs.errors.size(), 2);
 
     f.dialogs.duringError = nullptr;
-    f.form->TimerTimer(); // once the box is closed, cycles run again
+    ASSERT_TRUE(f.tick()); // once the box is closed, cycles run again
     EXPECT_EQ(search.calls, 3 * searchesPerCycle);
 }
 
@@ -130,7 +130,8 @@ TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)
 
     const QPoint onFirst = lstPrint->visualRect(first).center();
     QTest::mouseClick(lstPrint->viewport(), Qt::LeftButton, {}, onFirst);
-    QTest::mouseDClick(lstPrint->viewport(), Qt::LeftButton, {}, onFirst);
+    ASSERT_TRUE(f.logWork([&] { QTest::mouseDClick(lstPrint->viewport(), Qt::LeftButton, {}, onFirst); }));
+    QCoreApplication::processEvents(); // the desktop opens files on the window's thread
     ASSERT_EQ(log.count(), 3);
     EXPECT_EQ(log.text(2), label) << "the path is echoed into the log";
     EXPECT_EQ(f.desktop.openedFiles, QStringList({label}));
@@ -149,8 +150,9 @@ TEST(WindowLog, LogButtonsReachTheirActions)
 
     f.dialogs.answers = {false, true};
     f.control<QPushButton>("btnLimpar")->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(log.count(), 1);
-    f.control<QPushButton>("btnLimpar")->click();
+    ASSERT_TRUE(f.logWork([&] { f.control<QPushButton>("btnLimpar")->click(); }));
     EXPECT_EQ(log.count(), 0);
     EXPECT_EQ(f.dialogs.questions.value(0),
               "Limpar Seleção|Você realmente limpar as informações do registro de impressão ?");

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -229,14 +230,18 @@ TEST(WindowHeader, BarcodesShowRealSymbolsAndFollowTheirComponents)
     EXPECT_EQ(seen("qr", DecodeFormat::QrCode), "Taluvo");
     EXPECT_EQ(seen("bcALM", DecodeFormat::Code128), "17102025000000");
 
-    // A label stage changes the components while the cycle keeps the event loop busy: the
-    // header shows the change at once, without any event being processed.
+    // A label stage changes the engine's components on the engine's thread: the header follows.
     HeaderBarcodes& models = form.engine().header;
-    models.bc.setText("PEDIDO-4711");
+    std::thread stage([&] {
+        models.bc.setText("PEDIDO-4711");
+        models.bcALM.setPosition({600, 5});
+        models.qr.setVisible(false);
+    });
+    stage.join();
+    EXPECT_EQ(f.control("bcALM")->pos(), QPoint(519, 5)) << "shown on the window's thread, in its turn";
+    QCoreApplication::processEvents();
     EXPECT_EQ(seen("bc", DecodeFormat::Code128), "PEDIDO-4711");
-    models.bcALM.setPosition({0, 0});
-    EXPECT_EQ(f.control("bcALM")->pos(), QPoint(0, 0));
-    models.qr.setVisible(false);
+    EXPECT_EQ(f.control("bcALM")->pos(), QPoint(600, 5));
     EXPECT_FALSE(f.control("qr")->isVisible());
 }
 

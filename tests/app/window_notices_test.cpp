@@ -38,7 +38,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     f.folder.write("origem/a.sgc", oneLabel("SGC"));
     f.printers.failAt = RecordingPrinters::Step::Begin;
 
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications, QStringList({"2 arquivos com erro|123_labels.pdf: ERRO AO PROCESSAR\n"
                                                      "a.sgc: ERRO AO IMPRIMIR ETIQUETAS DO SGC" +
                                                      kClickHint}));
@@ -46,8 +46,8 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     EXPECT_EQ(f.notifier.summary,
               "Taluvo Print\n1 arquivo com erro na pasta de origem\nNenhum arquivo processado ainda");
 
-    f.form->TimerTimer();
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.size(), 1) << "the label file failing again is not told again";
     EXPECT_EQ(f.engine->log.count(), 2) << "nor logged again";
 
@@ -55,7 +55,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     f.printers.failAt = RecordingPrinters::Step::None;
     f.folder.write("origem/b.alm", oneLabel("ALM"));
     f.folder.write("origem/c.alm", oneLabel("alm")); // a marker in lower case: the content is rejected
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.value(1),
               "Arquivo com erro|c.alm: ERRO NO CONTEÚDO DO ARQUIVO" + kClickHint);
     EXPECT_TRUE(QRegularExpression("^Taluvo Print\nÚltimo arquivo processado às \\d\\d:\\d\\d:\\d\\d$")
@@ -68,7 +68,7 @@ TEST(WindowNotices, TheTooltipTellsWhyACycleDidNothing)
 {
     FormFixture f;
     f.start();
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.summary,
               "Taluvo Print\nDiretório de origem é inválido !\nNenhum arquivo processado ainda");
     EXPECT_TRUE(f.notifier.notifications.isEmpty());
@@ -108,25 +108,25 @@ TEST(WindowNotices, AStoppedPrinterIsToldOnceAndStaysInTheTooltipWhileItLasts)
     const QString stopped = "A impressora \"Envios\" está parada: 3 trabalhos esperando";
 
     queues.states["Envios"] = {true, true, false, false, 3};
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications, QStringList{"Impressora parada|" + stopped});
     EXPECT_EQ(f.notifier.summary, "Taluvo Print\n" + stopped + "\nNenhum arquivo processado ainda");
 
     queues.states["Envios"].waitingJobs = 4;
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.size(), 1) << "another job waiting is no news";
     EXPECT_TRUE(f.notifier.summary.contains("está parada: 4 trabalhos esperando"));
 
     queues.states["Envios"] = {false, false, false, false, 1};
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.value(1),
               "Impressora parada|A impressora \"Envios\" não está aceitando trabalhos: 1 trabalho esperando");
 
     queues.states["Envios"] = QueueState{};
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.summary, "Taluvo Print\nNenhum arquivo processado ainda");
     queues.states["Envios"].outOfPaper = true;
-    f.form->TimerTimer();
+    ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.value(2), "Impressora parada|A impressora \"Envios\" está sem papel")
         << "a problem that comes back is told again";
 }

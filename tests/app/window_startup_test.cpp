@@ -115,7 +115,7 @@ TEST(WindowStartup, UnreadablePatternsFileGoesToTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gswin32c.exe");
     EXPECT_EQ(form.selectedPrinterIndex(PrinterGroup::Envios), 0);
     EXPECT_TRUE(f.timer()->isActive());
-    form.TimerTimer(); // and the cycles run as usual
+    ASSERT_TRUE(f.tick()); // and the cycles run as usual
     EXPECT_EQ(form.statusText(), "Diretório de origem é inválido !");
 }
 

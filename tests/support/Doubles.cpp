@@ -10,7 +10,12 @@ void FakeCycleWindow::selectTwoPrinters()
 
 CycleInputs FakeCycleWindow::inputs() const
 {
-    CycleInputs taken{origem, destino, ghost, rule, full, {}};
+    CycleInputs taken;
+    taken.origem = origem;
+    taken.destino = destino;
+    taken.ghost = ghost;
+    taken.rule = rule;
+    taken.full = full;
     for (PrinterGroup group : kPrinterGroups) {
         const Group& list = groups[index(group)];
         taken.printers[static_cast<size_t>(group)] = {list.selected, selectedItem(list.items, list.selected).value_or(QString())};

@@ -1,14 +1,26 @@
 #include "platform/qt/QtDesktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace {
+
+// The desktop's services belong to the application's thread; the log's actions run on the
+// engine's.
+void openOnApplicationThread(const QUrl& url)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [url] { QDesktopServices::openUrl(url); });
+}
+
+} // namespace
+
 void QtDesktop::openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openOnApplicationThread(QUrl::fromLocalFile(path));
 }
 
 void QtDesktop::openUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    openOnApplicationThread(QUrl(url));
 }

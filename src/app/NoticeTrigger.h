@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+class QTimer;
+
+// Starts a cycle soon after the system tells of a change in the source tree, rather than at the
+// next tick: notices of one burst (a batch copied in) are gathered for a moment first. The
+// notices themselves are read by the cycle's folder listing; until a cycle has read them the
+// trigger stays quiet, and rearm() wakes it again.
+class NoticeTrigger : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kGatherMs = 150;
+
+    // noticeDescriptor: where the system's notices arrive; -1 for none, and nothing is told.
+    explicit NoticeTrigger(int noticeDescriptor, QObject* parent = nullptr);
+
+    // After a cycle that may have read the notices: the next ones are told again.
+    void rearm();
+
+signals:
+    void due();
+
+private:
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_gather;
+};
