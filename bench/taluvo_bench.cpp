@@ -10,6 +10,7 @@
 #include "labels/FullLabelStage.h"
 #include "labels/WarehouseLabelStage.h"
 #include "platform/AllocatorTuning.h"
+#include "platform/FileInUse.h"
 #include "platform/FileTree.h"
 #include "platform/FolderTimeTrust.h"
 #include "platform/LabelFonts.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -166,6 +168,38 @@ void idleCycle(const QString& dataFolder)
                     static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute, idleMs / find,
                     idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
     }
+}
+
+// Whether another program still writes a file is asked once for each file a cycle would take
+// (on Linux a read lease taken and let go at once): its cost against the plain stat every
+// file's look costs anyway.
+void leaseCost()
+{
+    std::printf("\nOpen-for-writing check (read lease) per file, against a plain stat of the same files\n");
+    std::printf("%8s %12s %12s %8s\n", "files", "stat us", "lease us", "ratio");
+    QTemporaryDir folder;
+    constexpr int kFiles = 1000;
+    std::vector<QByteArray> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("nota%1.pdf").arg(i));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF");
+        paths.push_back(QFile::encodeName(path));
+    }
+    int writing = 0;
+    const std::vector<double> ms = medianMsInTurns(
+        21, {[&] {
+                 struct stat info;
+                 for (const QByteArray& path : paths)
+                     ::stat(path.constData(), &info);
+             },
+             [&] {
+                 for (const QByteArray& path : paths)
+                     writing += isOpenForWritingElsewhere(QFile::decodeName(path)) ? 1 : 0;
+             }});
+    std::printf("%8d %12.2f %12.2f %8.1f%s\n", kFiles, ms[0] * 1000 / kFiles, ms[1] * 1000 / kFiles, ms[1] / ms[0],
+                writing ? "  (some files were open for writing)" : "");
 }
 
 // A printer in memory: each row page is painted, texts and pictures alike, by the program's
@@ -457,6 +491,8 @@ int main(int argc, char** argv)
     const QString only = args.size() > 2 ? args.at(2) : QString();
     if (only.isEmpty() || only == QLatin1String("idle"))
         idleCycle(dataFolder);
+    if (only.isEmpty() || only == QLatin1String("lease"))
+        leaseCost();
     if (only.isEmpty() || only == QLatin1String("rows"))
         labelRowSection();
     if (only.isEmpty() || only == QLatin1String("crop"))
