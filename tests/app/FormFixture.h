@@ -77,4 +77,12 @@ struct FormFixture
         return found;
     }
     QTimer* timer() const { return control<QTimer>(QStringLiteral("Timer")); }
+    // A tick that sees the files written since the last one as just written, then the clock
+    // moved on 11 s, after which a tick finds them complete: the search here hears of no file
+    // closed after writing.
+    void firstLook()
+    {
+        form->TimerTimer();
+        clock.advance(std::chrono::seconds(11));
+    }
 };
