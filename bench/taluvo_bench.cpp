@@ -10,6 +10,7 @@
 #include "labels/FullLabelStage.h"
 #include "labels/WarehouseLabelStage.h"
 #include "platform/AllocatorTuning.h"
+#include "platform/FileInUse.h"
 #include "platform/FileTree.h"
 #include "platform/FolderTimeTrust.h"
 #include "platform/LabelFonts.h"
@@ -20,6 +21,7 @@
 #include "support/SampleFiles.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -29,10 +31,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <random>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -167,6 +172,38 @@ void idleCycle(const QString& dataFolder)
                     static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute, idleMs / find,
                     idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
     }
+}
+
+// Whether another program still writes a file is asked once for each file a cycle would take
+// (on Linux a read lease taken and let go at once): its cost against the plain stat every
+// file's look costs anyway.
+void leaseCost()
+{
+    std::printf("\nOpen-for-writing check (read lease) per file, against a plain stat of the same files\n");
+    std::printf("%8s %12s %12s %8s\n", "files", "stat us", "lease us", "ratio");
+    QTemporaryDir folder;
+    constexpr int kFiles = 1000;
+    std::vector<QByteArray> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("nota%1.pdf").arg(i));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF");
+        paths.push_back(QFile::encodeName(path));
+    }
+    int writing = 0;
+    const std::vector<double> ms = medianMsInTurns(
+        21, {[&] {
+                 struct stat info;
+                 for (const QByteArray& path : paths)
+                     ::stat(path.constData(), &info);
+             },
+             [&] {
+                 for (const QByteArray& path : paths)
+                     writing += isOpenForWritingElsewhere(QFile::decodeName(path)) ? 1 : 0;
+             }});
+    std::printf("%8d %12.2f %12.2f %8.1f%s\n", kFiles, ms[0] * 1000 / kFiles, ms[1] * 1000 / kFiles, ms[1] / ms[0],
+                writing ? "  (some files were open for writing)" : "");
 }
 
 // A printer in memory: each row page is painted, texts and pictures alike, by the program's
@@ -443,6 +480,170 @@ void memoryProbe(const QString& dataFolder, int files)
                 afterTwoThousand, afterThousand - afterFirst);
 }
 
+
+// The window over the real engine and real Ghostscript, as the program builds them, its
+// settings in a work folder: the printers are recorded, the cropped halves not printed.
+struct WindowBench
+{
+    QTemporaryDir work;
+    QTemporaryDir source;
+    QTemporaryDir destination;
+    RecordingPrinters printers;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    SystemRandom random;
+    SystemClock clock;
+    const SystemFolderTimeTrust folderTimes;
+    SharedWalk finder{clock, folderTimes};
+    const ProgramLauncher programs{{QCoreApplication::applicationDirPath()}};
+    Settings values;
+    PrintLog log;
+    HeaderBarcodes header;
+    DisplaySignals display;
+    UnrenamedPrints unrenamed;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TForm1> form;
+
+    WindowBench()
+    {
+        QFile settings(QDir(work.path()).filePath(QStringLiteral("taluvoprint.cfg")));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(QStringLiteral("gs\r\nNão imprimir automaticamente\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n")
+                           .arg(source.path(), destination.path())
+                           .toUtf8());
+        settings.close();
+        engine = std::make_unique<Engine>(Engine::Parts{values, log, header, display, printers, random, clock, finder,
+                                                        programs, dialogs, desktop, unrenamed});
+        form = std::make_unique<TForm1>(*engine, printers, display, work.path(), true, nullptr);
+        form->FormCreate();
+        form->findChild<QTimer*>(QStringLiteral("Timer"))->stop(); // cycles only when the bench asks
+        tick(*form); // the first look at the tree: later files are told by the system's notices
+    }
+
+    // Label PDFs written whole and closed, dated a minute back.
+    void writeLabelPdfs(const QString& sample, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString path = QDir(source.path()).filePath(QStringLiteral("pedido_%1_labels.pdf").arg(i, 3, 10, QLatin1Char('0')));
+            QFile::copy(sample, path);
+            QFile file(path);
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        }
+    }
+};
+
+// The longest time the window's event loop did not run while `work` went on, taken by a timer
+// due every 5 ms.
+double longestStallMs(const std::function<void()>& start, const std::function<bool()>& ended)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    probe.start();
+    start();
+    while (!ended())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    longest = std::max(longest, clock.elapsed() - last);
+    return static_cast<double>(longest);
+}
+
+void responsivenessSection()
+{
+    std::printf("\nThe window during a batch of 20 label PDFs cropped by Ghostscript: the longest time its event loop\n"
+                "did not run, with the cycle on the engine's thread and, as before, on the window's own\n");
+    QTemporaryDir scratch;
+    const QString sample = QDir(scratch.path()).filePath(QStringLiteral("sample.pdf"));
+    SampleLabels::writePdf(sample);
+    constexpr int kFiles = 20;
+
+    WindowBench threaded;
+    threaded.writeLabelPdfs(sample, kFiles);
+    QElapsedTimer batch;
+    batch.start();
+    const double away = longestStallMs([&] { threaded.form->TimerTimer(); }, [&] { return !threaded.form->cycleRunning(); });
+    const double batchMs = static_cast<double>(batch.elapsed());
+
+    WindowBench inline_;
+    inline_.writeLabelPdfs(sample, kFiles);
+    QElapsedTimer inlineBatch;
+    inlineBatch.start();
+    const double onWindow = longestStallMs([&] { inline_.engine->cycle().TimerTimer(*inline_.form); }, [] { return true; });
+    const double inlineMs = static_cast<double>(inlineBatch.elapsed());
+
+    std::printf("%10s %16s %10s %16s %12s %10s\n", "batch ms", "batch before ms", "stall ms", "stall before ms",
+                "stall/goal", "entries");
+    std::printf("%10.0f %16.0f %10.1f %16.1f %12.2f %10d\n", batchMs, inlineMs, away, onWindow, away / 200.0,
+                threaded.log.count());
+}
+
+// Printers that note when each document begins: the print command's start.
+struct TimedPrinters : RecordingPrinters
+{
+    using RecordingPrinters::RecordingPrinters;
+    std::atomic<Clock::rep> begun{0};
+    Canvas& beginDocument() override
+    {
+        begun = Clock::now().time_since_epoch().count();
+        return RecordingPrinters::beginDocument();
+    }
+};
+
+void latencySection()
+{
+    std::printf("\nFrom a label file's close to its print command's start, the window's timer running as in the program\n");
+    WindowBench bench;
+    TimedPrinters timed({QStringLiteral("Envios"), QStringLiteral("Escritorio")});
+    // The engine prints through the timed printers from here on.
+    bench.form.reset();
+    bench.engine = std::make_unique<Engine>(Engine::Parts{bench.values, bench.log, bench.header, bench.display, timed,
+                                                          bench.random, bench.clock, bench.finder, bench.programs,
+                                                          bench.dialogs, bench.desktop, bench.unrenamed});
+    bench.form = std::make_unique<TForm1>(*bench.engine, bench.printers, bench.display, bench.work.path(), true, nullptr);
+    bench.form->FormCreate();
+    bench.form->followNotices(bench.finder.noticeDescriptor());
+    tick(*bench.form);
+
+    constexpr int kFiles = 20;
+    std::vector<double> latencies;
+    std::mt19937 random(7);
+    for (int i = 0; i < kFiles; ++i) {
+        // At every phase of the 3-second timer.
+        QEventLoop pause;
+        QTimer::singleShot(std::uniform_int_distribution<int>(200, 3200)(random), &pause, &QEventLoop::quit);
+        pause.exec();
+        timed.begun = 0;
+        QFile file(QDir(bench.source.path()).filePath(QStringLiteral("estoque_%1.alm").arg(i)));
+        file.open(QIODevice::WriteOnly);
+        file.write("ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-AZ-M-1\r\nCor: Azul | Tamanho: M\r\n");
+        file.close();
+        const Clock::rep closed = Clock::now().time_since_epoch().count();
+        QDeadlineTimer deadline(15000);
+        while (timed.begun == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (timed.begun == 0) {
+            std::printf("  (estoque_%d.alm was not printed within 15 s)\n", i);
+            continue;
+        }
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::duration(timed.begun - closed)).count());
+    }
+    if (latencies.empty())
+        return;
+    std::sort(latencies.begin(), latencies.end());
+    const double median = latencies[latencies.size() / 2];
+    const double p95 = latencies[std::min(latencies.size() - 1, (latencies.size() * 95 + 99) / 100 - 1)];
+    std::printf("%8s %12s %12s %12s %10s\n", "files", "median ms", "p95 ms", "max ms", "p95/goal");
+    std::printf("%8zu %12.0f %12.0f %12.0f %10.2f\n", latencies.size(), median, p95, latencies.back(), p95 / 1000.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -469,10 +670,16 @@ int main(int argc, char** argv)
     const QString only = args.size() > 2 ? args.at(2) : QString();
     if (only.isEmpty() || only == QLatin1String("idle"))
         idleCycle(dataFolder);
+    if (only.isEmpty() || only == QLatin1String("lease"))
+        leaseCost();
     if (only.isEmpty() || only == QLatin1String("rows"))
         labelRowSection();
     if (only.isEmpty() || only == QLatin1String("crop"))
         croppingSection();
+    if (only.isEmpty() || only == QLatin1String("window"))
+        responsivenessSection();
+    if (only.isEmpty() || only == QLatin1String("latency"))
+        latencySection();
     if (only.isEmpty() || only == QLatin1String("program"))
         programSection(dataFolder, QCoreApplication::applicationFilePath());
     return 0;

@@ -115,6 +115,7 @@ int main(int argc, char* argv[])
     const SystemPrinterQueues queues;
     Form1.setPrinterQueues(queues);
     Form1.FormCreate();
+    Form1.followNotices(finder.noticeDescriptor());
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));
     history.restore();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -38,6 +39,10 @@ public:
     // The cycle tells the finder whenever it may have changed the tree (a rename, a deletion,
     // an external program run), so that a finder that keeps a listing walks again.
     virtual void treeMayHaveChanged() {}
+
+    // The files the system told were closed after writing or moved in since the last call,
+    // spelt as the searches spell their paths; none where the finder hears no such notices.
+    virtual QSet<QString> takeClosedFiles() { return {}; }
 };
 
 // Ascending text order with letter case ignored; equal paths keep their order.

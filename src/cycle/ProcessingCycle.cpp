@@ -1,7 +1,5 @@
 #include "cycle/ProcessingCycle.h"
 
-#include "cycle/WriteSettling.h"
-
 #include <QFileInfo>
 
 namespace {
@@ -28,7 +26,8 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count)
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder,
                                  const Clock& clock, CycleStages stages)
-    : m_settings(settings), m_display(display), m_finder(finder), m_clock(clock), m_stages(stages)
+    : m_settings(settings), m_display(display), m_finder(finder), m_stages(stages),
+      m_settling(clock, finder)
 {
 }
 
@@ -110,7 +109,7 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
 
 Stage::End ProcessingCycle::runStage(Stage& stage, QStringList& paths, const CycleInputs& inputs)
 {
-    const bool anyToHandle = WriteSettling::keepSettled(paths, m_clock.now());
+    const bool anyToHandle = m_settling.keepSettled(paths);
     const Stage::End end = stage.run(paths, inputs);
     // A stage touches the tree (renames, deletes, runs programs) only for paths it does not
     // skip, so a list of handled names alone leaves the shared walk valid.

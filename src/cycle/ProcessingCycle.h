@@ -6,6 +6,7 @@
 #include "cycle/CycleInputs.h"
 #include "cycle/FileFinder.h"
 #include "cycle/Stage.h"
+#include "cycle/WriteSettling.h"
 #include "platform/Clock.h"
 
 #include <QStringList>
@@ -85,6 +86,6 @@ private:
     Settings& m_settings;
     CycleDisplay& m_display;
     FileFinder& m_finder;
-    const Clock& m_clock;
     CycleStages m_stages;
+    WriteSettling m_settling; // remembers the files it looked at from one cycle to the next
 };

@@ -7,6 +7,7 @@
 SharedWalk::SharedWalk(const Clock& clock, const FolderTimeTrust& trust) : m_revisits(Revisits{clock, trust, {}})
 {
     m_listing.leaveOutFilesHolding(kHandledMark);
+    m_listing.useFolderWatch(true);
 }
 
 void SharedWalk::walkIfStale(const QString& folder)

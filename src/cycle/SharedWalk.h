@@ -25,6 +25,13 @@ public:
     SearchResult find(const QString& folder, const QStringList& masks) override;
     SearchResult findSorted(const QString& folder, const QStringList& masks) override;
     void treeMayHaveChanged() override;
+    // Told at the revisits, where the system tells (see FileTree::takeClosedFiles).
+    QSet<QString> takeClosedFiles() override { return m_listing.takeClosedFiles(); }
+
+    // What becomes readable as soon as the system queues a notice of a change in the tree, for
+    // the program to start a cycle then; -1 when revisits hear no notices (the whole-tree walk,
+    // a system without them, or useFolderWatch(false), which closes it).
+    int noticeDescriptor() const { return m_listing.noticeDescriptor(); }
 
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.
     void useFolderWatch(bool use) { m_listing.useFolderWatch(use); }

@@ -18,6 +18,8 @@ public:
     // Leaves files out of later walks (see FileTree::leaveOutFilesHolding).
     void leaveOutFilesHolding(const QString& text) { m_tree.leaveOutFilesHolding(text); }
     void useFolderWatch(bool use) { m_tree.useFolderWatch(use); }
+    QSet<QString> takeClosedFiles() { return m_tree.takeClosedFiles(); }
+    int noticeDescriptor() const { return m_tree.noticeDescriptor(); }
 
     const FileTree& tree() const { return m_tree; }
     qsizetype size() const { return m_tree.files().size(); }

@@ -1,5 +1,7 @@
 #include "platform/FileTree.h"
 
+#include "platform/Paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -289,8 +291,12 @@ void FileTree::walk(const QString& root)
 void FileTree::useFolderWatch(bool use)
 {
     m_useFolderWatch = use;
-    if (!use)
+    if (!use && m_watch) {
         m_watch.reset();
+        m_stampedRoot.reset(); // the folders told unchanged by their watches are read again
+    } else if (use && !m_watch) {
+        m_watch = std::make_unique<FolderWatch>(); // its descriptor is there before the first walk
+    }
 }
 
 bool FileTree::isUnchanged(qsizetype folder, const FolderWatch::Notices& notices, bool samePath) const
@@ -319,6 +325,18 @@ bool FileTree::revisit(const QString& root, const FolderTimeTrust& trust, Readin
     if (m_useFolderWatch && !m_watch)
         m_watch = std::make_unique<FolderWatch>();
     const FolderWatch::Notices notices = m_watch ? m_watch->takeNotices() : FolderWatch::Notices{};
+    if (!notices.closed.isEmpty()) {
+        // Every watch belongs to a folder of the last revisit, which made it.
+        QHash<int, qsizetype> folderOf;
+        for (qsizetype folder = 0; folder < m_records.size(); ++folder)
+            if (m_records[folder].watch >= 0)
+                folderOf.insert(m_records[folder].watch, folder);
+        for (const FolderWatch::Closed& closed : notices.closed) {
+            const qsizetype folder = folderOf.value(closed.watch, -1);
+            if (folder >= 0)
+                m_closedFiles.insert(pathIn(m_folders[folder], closed.name));
+        }
+    }
     // A root that could not be read leaves no folder that would tell it is back, and nothing
     // inside the tree tells that the root's path names another folder now.
     const bool reusable = reading == Reading::ChangedFolders && m_stampedRoot == root && !notices.lost &&

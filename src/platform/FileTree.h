@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The files of a folder tree at any depth, as one walk of the file system finds them: each
 // folder before its subfolders, the entries of a folder in the file system's own order.
@@ -49,6 +51,11 @@ public:
     bool revisit(const QString& root, const FolderTimeTrust& trust, Reading reading = Reading::ChangedFolders);
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.
     void useFolderWatch(bool use);
+    // The paths of the files the system told were closed after writing or moved in, as told
+    // at the revisits since the last call, spelt as the walk spells them; then forgets them.
+    QSet<QString> takeClosedFiles() { return std::exchange(m_closedFiles, {}); }
+    // What becomes readable when the system queues a notice, while revisits use them; else -1.
+    int noticeDescriptor() const { return m_watch ? m_watch->descriptor() : -1; }
     // How many folders the last walk or revisit read from the file system.
     qsizetype foldersRead() const { return m_foldersRead; }
 
@@ -104,5 +111,6 @@ private:
     QByteArray m_leaveOutEncoded;
     bool m_useFolderWatch = true;
     std::unique_ptr<FolderWatch> m_watch; // from the first stamped walk on
+    QSet<QString> m_closedFiles;
     qsizetype m_foldersRead = 0;
 };

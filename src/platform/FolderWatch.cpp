@@ -33,7 +33,7 @@ int FolderWatch::watch(int fd)
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
     const int watch = ::inotify_add_watch(m_fd, path.constData(),
                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                              IN_MOVE_SELF | IN_ONLYDIR);
+                                              IN_MOVE_SELF | IN_CLOSE_WRITE | IN_ONLYDIR);
     if (watch < 0 || m_watches.contains(watch))
         return watch; // a folder watched already keeps its watch
     if (m_watches.size() >= m_share) {
@@ -59,10 +59,17 @@ FolderWatch::Notices FolderWatch::takeNotices()
         for (ssize_t at = 0; at < size;) {
             inotify_event event;
             std::memcpy(&event, buffer + at, sizeof event);
-            if (event.mask & IN_Q_OVERFLOW)
+            if (event.mask & IN_Q_OVERFLOW) {
                 notices.lost = true;
-            else
-                notices.watches.insert(event.wd);
+            } else {
+                if (event.mask & ~IN_CLOSE_WRITE)
+                    notices.watches.insert(event.wd);
+                if ((event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && !(event.mask & IN_ISDIR) && event.len > 0) {
+                    // The name is padded with zeros up to the length given.
+                    const char* name = buffer + at + sizeof(inotify_event);
+                    notices.closed.append({event.wd, QFile::decodeName(QByteArray(name, qstrnlen(name, event.len)))});
+                }
+            }
             if (event.mask & IN_IGNORED)
                 m_watches.remove(event.wd); // the system dropped it: the folder is gone
             at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);

@@ -89,6 +89,15 @@ struct FormFixture
         return waitForSignal(click, &TForm1::logWorkEnded, timeoutMs);
     }
 
+    // A tick that sees the files written since the last one as just written, then the clock
+    // moved on 11 s, after which a tick finds them complete: the search here hears of no file
+    // closed after writing.
+    void firstLook()
+    {
+        tick();
+        clock.advance(std::chrono::seconds(11));
+    }
+
 private:
     template <typename Signal>
     bool waitForSignal(const std::function<void()>& start, Signal signal, int timeoutMs) const

@@ -61,6 +61,7 @@ TEST(WindowCycle, ALabelFileSendsTheWindowToTheTrayOnlyWhereThereIsOne)
         startReady(f);
         f.form->MenuItem1Click();
         f.folder.write("origem/55.alm");
+        f.firstLook();
 
         ASSERT_TRUE(f.tick());
 

@@ -37,6 +37,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     const QString labels = f.folder.write("origem/123_labels.pdf", "%PDF");
     f.folder.write("origem/a.sgc", oneLabel("SGC"));
     f.printers.failAt = RecordingPrinters::Step::Begin;
+    f.firstLook();
 
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications, QStringList({"2 arquivos com erro|123_labels.pdf: ERRO AO PROCESSAR\n"
@@ -55,6 +56,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     f.printers.failAt = RecordingPrinters::Step::None;
     f.folder.write("origem/b.alm", oneLabel("ALM"));
     f.folder.write("origem/c.alm", oneLabel("alm")); // a marker in lower case: the content is rejected
+    f.firstLook();
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.value(1),
               "Arquivo com erro|c.alm: ERRO NO CONTEÚDO DO ARQUIVO" + kClickHint);

@@ -63,7 +63,7 @@ TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameC
 {
     CycleRig rig;
     rig.patterns({"*etiqueta*"}, {});
-    rig.source.write("123_labels.pdf");
+    rig.source.write("123_labels.pdf", "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -79,7 +79,7 @@ TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
 {
     CycleRig rig;
     rig.patterns({"nf*"}, {"*nf", "nf*"});
-    rig.source.write("nf.pdf");
+    rig.source.write("nf.pdf", "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -92,8 +92,11 @@ TEST(DocumentCycle, CouponsAreSpooledInSortedPathOrder)
 {
     CycleRig rig;
     rig.patterns({"*nada*"}, {});
+    // The program runs, watching its folders, before the coupons come.
+    rig.source.mkdir("m");
+    rig.cycle.TimerTimer(rig.window);
     for (const char* name : {"Z.cup", "m/b.cup", "a.cup"})
-        rig.source.write(name);
+        rig.source.write(name, "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -109,9 +112,9 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     CycleRig rig;
     QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe"));
     rig.patterns({"boleto*"}, {"nf*"});
-    const QString boleto = rig.source.write("boleto.pdf");
-    rig.source.write("9.cup");
-    rig.source.write("nf.pdf");
+    const QString boleto = rig.source.write("boleto.pdf", "%PDF");
+    rig.source.write("9.cup", "%PDF");
+    rig.source.write("nf.pdf", "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -129,7 +132,7 @@ TEST(DocumentCycle, SemRecortesLeavesLabelFilesAloneAndTheBlockGoesOn)
 {
     CycleRig rig;
     rig.window.ghost = QStringLiteral("sem recortes");
-    rig.source.write("123_labels.pdf");
+    rig.source.write("123_labels.pdf", "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -146,8 +149,8 @@ TEST(DocumentCycle, SourceAndDestinationFoldersEndingInASeparatorGiveSingleSepar
     rig.window.origem = rig.settings.ORIGEM = rig.source.path() + '/';
     rig.window.destino = rig.settings.DESTINO = rig.destination.path() + '/';
     rig.patterns({"boleto"}, {});
-    rig.source.write("boleto.pdf");
-    rig.source.write("123_labels.pdf");
+    rig.source.write("boleto.pdf", "%PDF");
+    rig.source.write("123_labels.pdf", "%PDF");
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);

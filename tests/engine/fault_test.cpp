@@ -34,6 +34,7 @@ TEST(Faults, SourceFolderDeletedAndCreatedAgain)
 
     QDir().mkpath(rig.source.path());
     rig.source.write("estoque.alm", oneAlmLabel());
+    rig.cycle.TimerTimer(rig.window); // the folder made again is not watched yet: a first look
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.printers.pages.size(), 1) << "processing resumes";

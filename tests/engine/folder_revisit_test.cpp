@@ -277,6 +277,7 @@ TEST_F(NoticeQueue, AFileWrittenWhileItOverflowedIsTakenInTheNextCycle)
 
     overflow(rig.source, "a", queueHolds);
     rig.source.write("b/novo.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
+    rig.cycle.TimerTimer(rig.window); // its close was lost with the rest: a first look
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_FALSE(rig.entries().isEmpty());
@@ -350,6 +351,8 @@ TEST_P(Revisit, AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle)
     EXPECT_TRUE(rig.entries().isEmpty());
 
     const QString alm = rig.source.write("2025/11/17/novo.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
+    if (!GetParam())
+        rig.cycle.TimerTimer(rig.window); // told closed by no notice: a first look
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_FALSE(rig.entries().isEmpty());

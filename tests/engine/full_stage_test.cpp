@@ -1,5 +1,6 @@
 #include "cycle/ProcessingCycle.h"
-#include "cycle/TreeSearch.h"
+#include "cycle/SharedWalk.h"
+#include "platform/FolderTimeTrust.h"
 #include "labels/FullLabelStage.h"
 #include "support/Barcodes.h"
 #include "support/LabelRig.h"
@@ -395,14 +396,16 @@ struct CycleRig : FullRig
     {
         End run(const QStringList&, const CycleInputs&) override { return End::Completed; }
     } idle;
-    TreeSearch finder;
     FakeClock clock;
+    SystemFolderTimeTrust trust;
+    SharedWalk finder{clock, trust};
     ProcessingCycle cycle{settings, window, finder, clock, {idle, produto, producto, idle, idle, idle, idle, idle}};
 
     CycleRig()
     {
         window.origem = settings.ORIGEM = tree.path();
         window.destino = settings.DESTINO = tree.mkdir("destino");
+        finder.find(tree.path(), {}); // watching, as the program is, before files come
     }
 };
 

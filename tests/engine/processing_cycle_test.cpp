@@ -87,6 +87,16 @@ struct CycleBench
         settings.EXTENSOES2_COUNT = 1;
     }
 
+    // A first cycle sees the files as just written; one 11 s later finds them complete, empty
+    // ones included. What the first recorded is dropped.
+    void settle()
+    {
+        cycle.TimerTimer(window);
+        clock.advance(std::chrono::seconds(11));
+        recorder = {};
+        finder.masks.clear();
+    }
+
     // Paths relative to the source folder, as each stage received them.
     QStringList received(const QString& stage)
     {
@@ -182,6 +192,7 @@ TEST(CycleSearch, EachStageGetsItsFilesInSearchOrder)
     b.source.write("sub/B.cup");
     b.source.write("envio.pdf");
     b.source.write("sub/dir.alm/nada.txt"); // a folder is never a match
+    b.settle();
     b.cycle.TimerTimer(b.window);
 
     EXPECT_EQ(b.recorder.order, kAllStages);
@@ -211,6 +222,7 @@ TEST(CycleSearch, PatternsAppendTheirMatchesAndAreSortedIgnoringCase)
     b.source.write("nf-1");      // so a file that is no PDF never reaches the PDF printers
     b.source.write("fatura.pdf");
     b.source.write("fatura.pdf.pdf");
+    b.settle();
     b.cycle.TimerTimer(b.window);
     EXPECT_EQ(b.received("a4"),
               QStringList({"A_NOTA.pdf", "b_nota_recibo.pdf", "b_nota_recibo.pdf", "fatura.pdf.pdf", "nf-1.pdf"}));

@@ -125,6 +125,8 @@ TEST(RefusedRename, APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain)
         UnrenamedPrints reloaded(rig.state.filePath(UnrenamedPrints::kFileName));
         Engine restarted({rig.settings, rig.log, rig.header, rig.window, rig.printers, rig.random, rig.clock,
                           rig.finder, rig.programs, rig.dialogs, rig.desktop, reloaded});
+        restarted.cycle().TimerTimer(rig.window); // its first look at the file
+        rig.settle();
         restarted.cycle().TimerTimer(rig.window);
         EXPECT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"});
 

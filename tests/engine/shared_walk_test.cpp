@@ -1,6 +1,7 @@
 #include "cycle/ProcessingCycle.h"
 #include "cycle/SharedWalk.h"
 #include "cycle/TreeSearch.h"
+#include "platform/FolderTimeTrust.h"
 #include "support/Doubles.h"
 #include "support/TempTree.h"
 
@@ -10,16 +11,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <random>
 
 namespace {
 
-// Walks through the shared walk, counting how often the tree is really walked.
+// Walks through the shared walk, counting how often the tree is really walked; with notices, the
+// system tells of files closed after writing, as in the program.
 class CountingWalk : public FileFinder
 {
 public:
-    SharedWalk shared;
+    explicit CountingWalk(bool notices)
+        : owned(notices ? std::make_unique<SharedWalk>(clock, trust) : std::make_unique<SharedWalk>())
+    {
+    }
+    FakeClock clock;
+    SystemFolderTimeTrust trust;
+    std::unique_ptr<SharedWalk> owned;
+    SharedWalk& shared = *owned;
     int walks = 0;
     SearchResult find(const QString& folder, const QStringList& masks) override
     {
@@ -29,6 +39,7 @@ public:
         return result;
     }
     void treeMayHaveChanged() override { shared.treeMayHaveChanged(); }
+    QSet<QString> takeClosedFiles() override { return shared.takeClosedFiles(); }
 };
 
 class ActingStage : public Stage
@@ -56,7 +67,8 @@ struct WalkBench
     ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
-    WalkBench()
+    // notices: the program's walk, which also leaves handled files out; else every file is listed.
+    explicit WalkBench(bool notices = true) : finder(notices)
     {
         window.selectTwoPrinters();
         window.origem = settings.ORIGEM = source.path();
@@ -66,6 +78,7 @@ struct WalkBench
         settings.EXTENSOES_COUNT = 2;
         settings.EXTENSOES2[0] = "*envio*";
         settings.EXTENSOES2_COUNT = 1;
+        finder.shared.find(source.path(), {}); // watching, as the program is, before files come
     }
 };
 
@@ -89,7 +102,7 @@ TEST(SharedWalk, FindsWhatAFreshWalkFindsInTheSameOrder)
 
 TEST(SharedWalk, AnIdleCycleOverHandledFilesWalksOnce)
 {
-    WalkBench b;
+    WalkBench b(false);
     for (const char* name : {"1_processado5.pdf", "loja_produtos_processado4.txt", "55_processado1.alm",
                              "9_processado2.sgc", "boleto.processado7.pdf", "envio.processado8.pdf"})
         b.source.write(QStringLiteral("2025/") + name);
@@ -102,11 +115,11 @@ TEST(SharedWalk, AnIdleCycleOverHandledFilesWalksOnce)
 TEST(SharedWalk, WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCycle)
 {
     WalkBench b;
-    b.source.write("123_labels.pdf");
+    b.source.write("123_labels.pdf", "dados");
     b.labelPdf.act = [&b](const QStringList& paths) {
         for (const QString& path : paths) {
             QFile::rename(path, b.source.filePath("123_processado17.pdf"));
-            b.source.write("123_etiqueta.pdf");
+            b.source.write("123_etiqueta.pdf", "dados");
         }
     };
     b.cycle.TimerTimer(b.window);
@@ -122,10 +135,10 @@ TEST(SharedWalk, AListOfHandledFilesAndANewOneWalksAgainAfterItsStage)
 {
     WalkBench b;
     b.source.write("55_processado1.alm");
-    b.source.write("56.alm");
+    b.source.write("56.alm", "dados");
     b.alm.act = [&b](const QStringList&) {
         QFile::rename(b.source.filePath("56.alm"), b.source.filePath("56_processado2.alm"));
-        b.source.write("9.sgc");
+        b.source.write("9.sgc", "dados");
     };
     b.cycle.TimerTimer(b.window);
     // Once at the start, again after the ALM stage, again after the SGC stage got the new file.

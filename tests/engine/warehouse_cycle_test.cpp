@@ -20,7 +20,7 @@ TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSe
     const QString sgcA = rig.source.write("a.sgc", oneLabel("SGC"));
     const QString sgcB = rig.source.write("b.sgc", oneLabel("SGC"));
     for (const char* name : {"boleto.pdf", "9.cup", "nf.pdf"})
-        rig.source.write(name);
+        rig.source.write(name, "dados");
 
     // The printer fails: the ALM error ends the ALM stage only, the SGC error the whole cycle.
     rig.printers.failAt = RecordingPrinters::Step::Begin;

@@ -14,6 +14,9 @@ DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fak
     settings.PRN = QStringLiteral("Zebra");
     settings.PRNFULL = QStringLiteral("Argox");
     settings.PRNA4 = QStringLiteral("HP A4");
+    // As the running program, whose first cycle came before the files: the system tells of
+    // each file the test writes and closes, which is then taken at the first look.
+    finder.find(source.path(), {});
 }
 
 CycleInputs DocumentRig::inputs() const

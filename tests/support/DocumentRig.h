@@ -27,8 +27,7 @@ struct DocumentRig
     PrintLog log;
     RecordingPrinters printers;
     FixedRandom random;
-    // At the file system's time, so that a cycle meets a file just written as still being
-    // written; settle() moves it on.
+    // At the file system's time; settle() moves it on.
     FakeClock clock;
     FakePrograms fakes;
     TempTree state; // the program's own files, as its working folder holds them
@@ -42,8 +41,9 @@ struct DocumentRig
     // The window's inputs, with the printer names captured into the settings.
     CycleInputs inputs() const;
     QStringList entries() const;
-    // Moves the clock past the time every file written so far, empty ones included, waits
-    // before it is taken: as a cycle that much later would see them.
+    // Moves the clock past the time a file the cycle looked at, empty ones included, waits
+    // before it is taken: as a cycle that much later would see them. A file written and closed
+    // while the finder watched is taken at the first look without it.
     void settle();
     QList<QStringList> calls() const { return fakes.calls(); }
 };
