@@ -6,6 +6,7 @@
 #include "cycle/TreeSearch.h"
 #include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
+#include "support/FakePrograms.h"
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
 
@@ -41,7 +42,8 @@ struct FormFixture
     TreeSearch treeSearch;
     FileFinder* finder = &treeSearch;
     TempTree folder;
-    ProgramLauncher programs{{}};
+    FakePrograms fakes; // stand-ins installed on request
+    ProgramLauncher programs{{fakes.folder()}};
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;

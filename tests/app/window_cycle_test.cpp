@@ -1,8 +1,13 @@
 #include "FormFixture.h"
+#include "cycle/SharedWalk.h"
+#include "platform/FolderTimeTrust.h"
+
+#include <QElapsedTimer>
 
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +115,65 @@ TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
     f.dialogs.duringError = nullptr;
     ASSERT_TRUE(f.tick()); // once the box is closed, cycles run again
     EXPECT_EQ(search.calls, 3 * searchesPerCycle);
+}
+
+TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
+{
+    FormFixture f;
+    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.setSleepMs(2500); // Ghostscript not answering for a while
+    startReady(f);
+    f.timer()->stop();
+    f.folder.write("origem/123_labels.pdf", "%PDF-1.4");
+    f.firstLook();
+
+    // The window's own timer, due every 10 ms, tells how long its event loop went without
+    // running; a click on "Ajuda" must be answered meanwhile.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    bool helpShownDuringTheCycle = false;
+    QTimer::singleShot(1000, [&] {
+        f.control<QPushButton>("btnAjuda")->click();
+        helpShownDuringTheCycle = f.form->cycleRunning() && f.control("panelAjuda")->isVisibleTo(f.form.get());
+    });
+    clock.start();
+    probe.start();
+    ASSERT_TRUE(f.tick(30000));
+    const qint64 cycleMs = clock.elapsed();
+
+    EXPECT_GE(cycleMs, 2500) << "the stand-in did hold the cycle";
+    EXPECT_LT(longest, 200) << "the event loop stood still while the cycle waited for the program";
+    EXPECT_TRUE(helpShownDuringTheCycle);
+    EXPECT_FALSE(f.fakes.calls().isEmpty());
+}
+
+TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
+{
+    FormFixture f;
+    const SystemFolderTimeTrust trust;
+    SharedWalk walk(f.clock, trust); // as the program searches, told of changes by the system
+    f.finder = &walk;
+    startReady(f);
+    f.timer()->stop(); // no tick but those the notices start
+    ASSERT_GE(walk.noticeDescriptor(), 0);
+    f.form->followNotices(walk.noticeDescriptor());
+    ASSERT_TRUE(f.tick()); // the first walk; the tree is watched from here on
+
+    QElapsedTimer sinceClose;
+    f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
+    sinceClose.start();
+    QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    ASSERT_TRUE(ended.wait(2000)) << "no cycle started by the notice";
+    EXPECT_LT(sinceClose.elapsed(), 1000);
+    EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
+    EXPECT_EQ(f.printers.pages.size(), 1);
 }
 
 TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)
