@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -459,19 +460,23 @@ void TForm1::TimerTimer()
     m_notices->cycleStarted();
     std::optional<CycleInputs> inputs;
     m_errors.guard([&] { inputs = m_engine.cycle().prepare(*this); });
-    if (!inputs) {
-        cycleDone(false, nullptr);
-        return;
-    }
-    m_engineThread.post([&cycle = m_engine.cycle(), inputs = *inputs] { cycle.run(inputs); }, this,
-                        [this](std::exception_ptr error) { cycleDone(true, error); });
+    // The printers' queues are asked after every tick, also one stopped at its checks, and on
+    // the engine's thread like the cycle: a printing system can be slow to answer.
+    auto queues = std::make_shared<TrayNotices::QueueStates>();
+    m_engineThread.post(
+        [&cycle = m_engine.cycle(), &notices = *m_notices, inputs, printers = m_notices->printersInUse(), queues] {
+            const auto ask = qScopeGuard([&] { *queues = notices.askQueues(printers); });
+            if (inputs)
+                cycle.run(*inputs);
+        },
+        this, [this, ran = inputs.has_value(), queues](std::exception_ptr error) { cycleDone(ran, error, *queues); });
 }
 
-void TForm1::cycleDone(bool ran, std::exception_ptr error)
+void TForm1::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
 {
     if (error)
         m_errors.show(error);
-    m_errors.guard([this] { m_notices->cycleEnded(); });
+    m_errors.guard([&] { m_notices->cycleEnded(queues); });
     m_cycleRunning = false;
     if (m_noticeTrigger && ran)
         m_noticeTrigger->rearm();

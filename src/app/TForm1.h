@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ErrorBox.h"
+#include "app/TrayNotices.h"
 #include "settings/SettingsController.h"
 #include "settings/SettingsForm.h"
 #include "cycle/CycleControls.h"
@@ -29,7 +30,6 @@ class QTimer;
 class RadioGroup;
 class StatusBar;
 class TrayIcon;
-class TrayNotices;
 class TrayNotifier;
 
 // The main window. It shows what the engine reports and forwards its events: the settings
@@ -142,7 +142,7 @@ private:
     // Runs the work on the engine's thread; its error, if any, in the error box afterwards.
     void postLogWork(std::function<void()> work);
     // ran: whether the cycle got past its checks.
-    void cycleDone(bool ran, std::exception_ptr error);
+    void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
 
     void buildPrinterGroups();
     void buildSettingsGroups();

@@ -46,7 +46,7 @@ void TrayNotices::cycleStarted()
     m_report.begin();
 }
 
-void TrayNotices::cycleEnded()
+void TrayNotices::cycleEnded(const QueueStates& queues)
 {
     m_inCycle = false;
     const CycleReport::Outcome outcome = m_report.end();
@@ -65,7 +65,7 @@ void TrayNotices::cycleEnded()
     QStringList summary{kApplicationTitle};
     if (!m_checkFailure.isEmpty())
         summary << m_checkFailure;
-    summary << queueProblems();
+    summary << queueProblems(queues);
     if (outcome.failingFiles > 0)
         summary << fileCount(outcome.failingFiles) + QStringLiteral(" com erro na pasta de origem");
     summary << (outcome.lastHandled.isValid() ? QStringLiteral("Último arquivo processado às ") +
@@ -93,20 +93,30 @@ QString TrayNotices::queueProblem(const QString& printer, const QueueState& stat
     return text;
 }
 
-QStringList TrayNotices::queueProblems()
+QStringList TrayNotices::printersInUse() const
 {
-    if (!m_queues)
-        return {};
     QStringList printers;
     for (const QString& printer : {m_settings.PRN, m_settings.PRNFULL, m_settings.PRNA4})
         if (!printer.isEmpty() && !printers.contains(printer))
             printers << printer;
+    return printers;
+}
 
+TrayNotices::QueueStates TrayNotices::askQueues(const QStringList& printers) const
+{
+    QueueStates states;
+    if (m_queues)
+        for (const QString& printer : printers)
+            states.append({printer, m_queues->state(printer)});
+    return states;
+}
+
+QStringList TrayNotices::queueProblems(const QueueStates& queues)
+{
     QStringList problems;
     QStringList news;
     QHash<QString, QString> told;
-    for (const QString& printer : std::as_const(printers)) {
-        const std::optional<QueueState> state = m_queues->state(printer);
+    for (const auto& [printer, state] : queues) {
         if (!state || state->printing())
             continue;
         // Told again only when the problem changes, not when another job joins the queue.

@@ -5,6 +5,9 @@
 #include "platform/PrinterQueues.h"
 
 #include <QHash>
+#include <QList>
+#include <optional>
+#include <utility>
 #include <QObject>
 
 class DisplaySignals;
@@ -29,12 +32,20 @@ public:
     // The state of a printer's queue in the tray's words; empty while it prints.
     static QString queueProblem(const QString& printer, const QueueState& state);
 
+    // What the queues said of each printer asked.
+    using QueueStates = QList<std::pair<QString, std::optional<QueueState>>>;
+    // The printers the cycles print to, as captured; read on the window's thread.
+    QStringList printersInUse() const;
+    // Asks their queues, on any thread: the printing system may be slow to answer.
+    QueueStates askQueues(const QStringList& printers) const;
+
     void cycleStarted();
-    void cycleEnded();
+    // queues: what the printers' queues said at the cycle's end.
+    void cycleEnded(const QueueStates& queues = {});
 
 private:
-    // The problems of the captured printers' queues; tells those not told before.
-    QStringList queueProblems();
+    // The problems among the queues' states; tells those not told before.
+    QStringList queueProblems(const QueueStates& queues);
 
     CycleReport m_report;
     TrayNotifier* m_notifier;
