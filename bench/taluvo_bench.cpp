@@ -66,6 +66,8 @@ struct IdleEngine
     PrintLog log;
     HeaderBarcodes header;
     UnrenamedPrints unrenamed;
+    StopRequest stop;
+    CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
 
     enum class Search
@@ -88,7 +90,7 @@ struct IdleEngine
         window.full = true;
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop,
-                          unrenamed});
+                          unrenamed, progress});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -214,6 +216,8 @@ struct StageBench
     SystemRandom random;
     ProgramLauncher programs;
     HeaderBarcodes header;
+    StopRequest stop;
+    CycleProgress progress{stop};
 
     explicit StageBench(QStringList ownFolders = {}) : programs(std::move(ownFolders))
     {
@@ -271,9 +275,9 @@ void labelRowSection()
     std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
     const QString data = QStringLiteral(TEST_DATA_DIR);
     const int rows = 40;
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto, b.progress); },
               "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto, b.progress); },
               "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
     auto warehouse = [rows](const QByteArray& marker) {
         QByteArray bytes;
@@ -283,9 +287,9 @@ void labelRowSection()
                      "\r\nCor: Azul | Tamanho: M\r\n";
         return bytes;
     };
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm(), b.progress); },
               "ALM", "estoque.alm", warehouse("ALM"), rows);
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc(), b.progress); },
               "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
@@ -319,7 +323,7 @@ void croppingSection()
     for (int run = 0; run < runs; ++run) {
         StageBench bench;
         bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-        LabelPdfStage stage(bench.log, bench.random, bench.programs);
+        LabelPdfStage stage(bench.log, bench.random, bench.programs, bench.progress);
         const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
         QFile::copy(sample, path);
         const auto start = Clock::now();
@@ -412,7 +416,10 @@ void memoryProbe(const QString& dataFolder, int files)
     HeaderBarcodes header;
     DisplaySignals display;
     UnrenamedPrints unrenamed;
-    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
+    StopRequest stop;
+    CycleProgress progress(stop);
+    Engine engine(
+        {values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed, progress});
     TForm1 form(engine, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();

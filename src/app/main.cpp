@@ -78,7 +78,12 @@ int main(int argc, char* argv[])
     // One listing of the source tree serves all of a cycle's searches; idle cycles read again
     // only the folders that changed.
     SharedWalk finder(clock, folderTimes);
-    const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    // Requested when the program is told to end; the cycle and its programs follow it.
+    StopRequest stop;
+    CycleProgress progress(stop);
+    programs.setStopRequest(&stop);
+    programs.setWatcher(&progress);
 
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     // A window owned by another, hidden one gets no taskbar button of its own. Without a tray
@@ -94,7 +99,8 @@ int main(int argc, char* argv[])
     // Printed documents that refused their new name stay printed across a restart.
     UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
     Engine engine(
-        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
+        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed,
+         progress});
     TForm1 Form1(engine, display, QDir::currentPath(), trayAvailable, trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();

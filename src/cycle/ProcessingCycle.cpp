@@ -27,8 +27,8 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count)
 }
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder,
-                                 const Clock& clock, CycleStages stages)
-    : m_settings(settings), m_display(display), m_finder(finder), m_clock(clock), m_stages(stages)
+                                 const Clock& clock, CycleStages stages, const StopRequest* stop)
+    : m_settings(settings), m_display(display), m_finder(finder), m_clock(clock), m_stages(stages), m_stop(stop)
 {
 }
 
@@ -125,6 +125,8 @@ bool ProcessingCycle::runBlock(const Block& block, const CycleInputs& inputs)
     for (const Step& step : block.steps) {
         if (!step.runs)
             continue;
+        if (m_stop && m_stop->requested())
+            return false;
         SearchResult search;
         if (!step.masks.isEmpty())
             search = step.sorted ? m_finder.findSorted(inputs.origem, step.masks)

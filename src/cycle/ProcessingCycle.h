@@ -7,6 +7,7 @@
 #include "cycle/FileFinder.h"
 #include "cycle/Stage.h"
 #include "platform/Clock.h"
+#include "platform/StopRequest.h"
 
 #include <QStringList>
 #include <optional>
@@ -34,8 +35,9 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count);
 class ProcessingCycle
 {
 public:
+    // stop: once requested, no further stage runs.
     ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, const Clock& clock,
-                    CycleStages stages);
+                    CycleStages stages, const StopRequest* stop = nullptr);
 
     void TimerTimer(const CycleControls& controls);
 
@@ -81,4 +83,5 @@ private:
     FileFinder& m_finder;
     const Clock& m_clock;
     CycleStages m_stages;
+    const StopRequest* m_stop;
 };

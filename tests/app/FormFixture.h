@@ -40,6 +40,8 @@ struct FormFixture
     FileFinder* finder = &treeSearch;
     TempTree folder;
     ProgramLauncher programs{{}};
+    StopRequest stop;
+    CycleProgress progress{stop};
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;
@@ -56,7 +58,7 @@ struct FormFixture
     {
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop,
-                         unrenamed});
+                         unrenamed, progress});
         form = std::make_unique<TForm1>(*engine, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
