@@ -74,7 +74,7 @@ private:
     // The checks in their order; the inputs when all pass, nothing after the first failure.
     std::optional<CycleInputs> checks(const CycleControls& controls);
     std::vector<Block> blocks(const CycleInputs& inputs) const;
-    // Runs the block's steps; false when a stage failure ends the whole cycle.
+    // Runs the block's steps; false when a stage failure or a stop ends the whole cycle.
     bool runBlock(const Block& block, const CycleInputs& inputs);
     Stage::End runStage(Stage& stage, QStringList& paths, const CycleInputs& inputs);
 
