@@ -72,6 +72,8 @@ struct IdleEngine
     PrintLog log;
     HeaderBarcodes header;
     UnrenamedPrints unrenamed;
+    StopRequest stop;
+    CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
 
     enum class Search
@@ -94,7 +96,7 @@ struct IdleEngine
         window.full = true;
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop,
-                          unrenamed});
+                          unrenamed, progress});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -252,6 +254,8 @@ struct StageBench
     SystemRandom random;
     ProgramLauncher programs;
     HeaderBarcodes header;
+    StopRequest stop;
+    CycleProgress progress{stop};
 
     explicit StageBench(QStringList ownFolders = {}) : programs(std::move(ownFolders))
     {
@@ -309,9 +313,9 @@ void labelRowSection()
     std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
     const QString data = QStringLiteral(TEST_DATA_DIR);
     const int rows = 40;
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto, b.progress); },
               "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto, b.progress); },
               "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
     auto warehouse = [rows](const QByteArray& marker) {
         QByteArray bytes;
@@ -321,9 +325,9 @@ void labelRowSection()
                      "\r\nCor: Azul | Tamanho: M\r\n";
         return bytes;
     };
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm(), b.progress); },
               "ALM", "estoque.alm", warehouse("ALM"), rows);
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc()); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc(), b.progress); },
               "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
@@ -357,7 +361,7 @@ void croppingSection()
     for (int run = 0; run < runs; ++run) {
         StageBench bench;
         bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-        LabelPdfStage stage(bench.log, bench.random, bench.programs);
+        LabelPdfStage stage(bench.log, bench.random, bench.programs, bench.progress);
         const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
         QFile::copy(sample, path);
         const auto start = Clock::now();
@@ -461,7 +465,10 @@ void memoryProbe(const QString& dataFolder, int files)
     HeaderBarcodes header;
     DisplaySignals display;
     UnrenamedPrints unrenamed;
-    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
+    StopRequest stop;
+    CycleProgress progress(stop);
+    Engine engine(
+        {values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed, progress});
     TForm1 form(engine, printers, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
@@ -501,6 +508,8 @@ struct WindowBench
     HeaderBarcodes header;
     DisplaySignals display;
     UnrenamedPrints unrenamed;
+    StopRequest stop;
+    CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TForm1> form;
 
@@ -513,7 +522,7 @@ struct WindowBench
                            .toUtf8());
         settings.close();
         engine = std::make_unique<Engine>(Engine::Parts{values, log, header, display, printers, random, clock, finder,
-                                                        programs, dialogs, desktop, unrenamed});
+                                                        programs, dialogs, desktop, unrenamed, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, work.path(), true, nullptr);
         form->FormCreate();
         form->findChild<QTimer*>(QStringLiteral("Timer"))->stop(); // cycles only when the bench asks
@@ -606,7 +615,8 @@ void latencySection()
     bench.form.reset();
     bench.engine = std::make_unique<Engine>(Engine::Parts{bench.values, bench.log, bench.header, bench.display, timed,
                                                           bench.random, bench.clock, bench.finder, bench.programs,
-                                                          bench.dialogs, bench.desktop, bench.unrenamed});
+                                                          bench.dialogs, bench.desktop, bench.unrenamed,
+                                                          bench.progress});
     bench.form = std::make_unique<TForm1>(*bench.engine, bench.printers, bench.display, bench.work.path(), true, nullptr);
     bench.form->FormCreate();
     bench.form->followNotices(bench.finder.noticeDescriptor());

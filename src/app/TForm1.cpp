@@ -80,6 +80,7 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     connect(&display, &DisplaySignals::statusRequested, this, &TForm1::setStatus);
     connect(&display, &DisplaySignals::bringUpRequested, this, &TForm1::bringUp);
     connect(&display, &DisplaySignals::minimizeAndHideRequested, this, &TForm1::minimizeAndHide);
+    connect(&engine.parts.progress, &CycleProgress::working, this, &TForm1::showWork);
 
     Q_INIT_RESOURCE(resources); // the pictures live in a static library, which the linker would drop
     setObjectName(QStringLiteral("Form1"));
@@ -476,11 +477,21 @@ void TForm1::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::Qu
 {
     if (error)
         m_errors.show(error);
+    if (m_statusBeforeWork)
+        setStatus(*std::exchange(m_statusBeforeWork, std::nullopt));
     m_errors.guard([&] { m_notices->cycleEnded(queues); });
     m_cycleRunning = false;
     if (m_noticeTrigger && ran)
         m_noticeTrigger->rearm();
     emit cycleEnded();
+}
+
+void TForm1::showWork(const QString& text)
+{
+    if (!m_statusBeforeWork)
+        m_statusBeforeWork = statusText();
+    setStatus(text);
+    m_notices->showWork(text);
 }
 
 // ---- the controls as the settings steps and the cycle see them

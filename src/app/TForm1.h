@@ -143,6 +143,8 @@ private:
     void postLogWork(std::function<void()> work);
     // ran: whether the cycle got past its checks.
     void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
+    // What the running cycle is doing, in the status bar and the tray's tooltip until it ends.
+    void showWork(const QString& text);
 
     void buildPrinterGroups();
     void buildSettingsGroups();
@@ -157,6 +159,7 @@ private:
     ErrorBox m_errors;
     const bool m_trayAvailable;
     bool m_cycleRunning = false;
+    std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
 
     Engine& m_engine;
     SettingsController m_settings;

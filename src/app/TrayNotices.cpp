@@ -39,6 +39,11 @@ TrayNotices::TrayNotices(PrintLog& log, const Clock& clock, DisplaySignals& disp
     });
 }
 
+void TrayNotices::showWork(const QString& text)
+{
+    m_notifier->setSummary(kApplicationTitle + QLatin1Char('\n') + text);
+}
+
 void TrayNotices::cycleStarted()
 {
     m_inCycle = true;

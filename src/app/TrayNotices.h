@@ -39,6 +39,9 @@ public:
     // Asks their queues, on any thread: the printing system may be slow to answer.
     QueueStates askQueues(const QStringList& printers) const;
 
+    // What the running cycle is doing, in the tooltip until the cycle ends.
+    void showWork(const QString& text);
+
     void cycleStarted();
     // queues: what the printers' queues said at the cycle's end.
     void cycleEnded(const QueueStates& queues = {});

@@ -34,8 +34,10 @@ Q_LOGGING_CATEGORY(lcStart, "taluvo.start", QtInfoMsg) // QT_LOGGING_RULES="talu
 
 namespace {
 
-// How long the file at hand may take to finish once the program is told to end.
+// How long the file at hand may take to finish once the program is told to end, and what it
+// takes to put it back after that: the program is gone within 10 s.
 constexpr std::chrono::seconds kEndWithin{8};
+constexpr std::chrono::seconds kEndMargin{1};
 
 } // namespace
 
@@ -89,7 +91,12 @@ int main(int argc, char* argv[])
     // One listing of the source tree serves all of a cycle's searches; idle cycles read again
     // only the folders that changed.
     SharedWalk finder(clock, folderTimes);
-    const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    // Requested when the program is told to end; the cycle and its programs follow it.
+    StopRequest stop;
+    CycleProgress progress(stop);
+    programs.setStopRequest(&stop);
+    programs.setWatcher(&progress);
 
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     // A window owned by another, hidden one gets no taskbar button of its own. Without a tray
@@ -105,7 +112,8 @@ int main(int argc, char* argv[])
     // Printed documents that refused their new name stay printed across a restart.
     UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
     Engine engine(
-        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed});
+        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed,
+         progress});
     TForm1 Form1(engine, windowPrinters, display, QDir::currentPath(), trayAvailable,
                  trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
@@ -130,14 +138,18 @@ int main(int argc, char* argv[])
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&Form1](QSessionManager&) {
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&Form1, &stop](QSessionManager&) {
         // Windows ends the program soon after it answers: the file at hand ends here.
-        Form1.finishWork(kEndWithin);
+        stop.request(StopRequest::Clock::now() + kEndWithin);
+        Form1.finishWork(kEndWithin + kEndMargin);
     });
 #endif
     QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
     const int status = app.exec();
-    if (!Form1.finishWork(kEndWithin)) {
+    // The file at hand is finished if its programs end in time, and otherwise put back as it was
+    // found; the files not yet begun are left for the next start.
+    stop.request(StopRequest::Clock::now() + kEndWithin);
+    if (!Form1.finishWork(kEndWithin + kEndMargin)) {
         // Never kept from ending: the session would kill it anyway, with less in order.
         std::cerr << "Taluvo Print: o trabalho em andamento não terminou a tempo." << std::endl;
         std::_Exit(status);

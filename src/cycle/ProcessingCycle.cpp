@@ -25,9 +25,9 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count)
 }
 
 ProcessingCycle::ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder,
-                                 const Clock& clock, CycleStages stages)
-    : m_settings(settings), m_display(display), m_finder(finder), m_stages(stages),
-      m_settling(clock, finder)
+                                 const Clock& clock, CycleStages stages, const StopRequest* stop)
+    : m_settings(settings), m_display(display), m_finder(finder), m_stages(stages), m_settling(clock, finder),
+      m_stop(stop)
 {
 }
 
@@ -127,6 +127,8 @@ bool ProcessingCycle::runBlock(const Block& block, const CycleInputs& inputs)
     for (const Step& step : block.steps) {
         if (!step.runs)
             continue;
+        if (m_stop && m_stop->requested())
+            return false;
         SearchResult search;
         if (!step.masks.isEmpty())
             search = step.sorted ? m_finder.findSorted(inputs.origem, step.masks)

@@ -8,6 +8,7 @@
 #include "cycle/Stage.h"
 #include "cycle/WriteSettling.h"
 #include "platform/Clock.h"
+#include "platform/StopRequest.h"
 
 #include <QStringList>
 #include <optional>
@@ -35,8 +36,9 @@ QStringList patternMasks(const Settings::Patterns& patterns, qint32 count);
 class ProcessingCycle
 {
 public:
+    // stop: once requested, no further stage runs.
     ProcessingCycle(Settings& settings, CycleDisplay& display, FileFinder& finder, const Clock& clock,
-                    CycleStages stages);
+                    CycleStages stages, const StopRequest* stop = nullptr);
 
     // The checks, then the run: the whole tick on one thread.
     void TimerTimer(const CycleControls& controls);
@@ -79,7 +81,7 @@ private:
     };
 
     std::vector<Block> blocks(const CycleInputs& inputs) const;
-    // Runs the block's steps; false when a stage failure ends the whole cycle.
+    // Runs the block's steps; false when a stage failure or a stop ends the whole cycle.
     bool runBlock(const Block& block, const CycleInputs& inputs);
     Stage::End runStage(Stage& stage, QStringList& paths, const CycleInputs& inputs);
 
@@ -88,4 +90,5 @@ private:
     FileFinder& m_finder;
     CycleStages m_stages;
     WriteSettling m_settling; // remembers the files it looked at from one cycle to the next
+    const StopRequest* m_stop;
 };

@@ -24,6 +24,18 @@ RepeatedFailures::RepeatedFailures(PrintLog& log) : m_log(log)
             for (int row = first; row <= last; ++row)
                 m_added.append({row, m_log.text(row)});
         });
+    // A stage that a stop caught takes back the entries of the file it put back.
+    m_removed = QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+        if (!m_watching)
+            return;
+        const int removed = last - first + 1;
+        m_added.removeIf([&](const std::pair<int, QString>& added) {
+            return added.first >= first && added.first <= last;
+        });
+        for (auto& added : m_added)
+            if (added.first > last)
+                added.first -= removed;
+    });
     m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] {
         m_added.clear();
         m_failing.clear();
@@ -33,6 +45,7 @@ RepeatedFailures::RepeatedFailures(PrintLog& log) : m_log(log)
 RepeatedFailures::~RepeatedFailures()
 {
     QObject::disconnect(m_inserted);
+    QObject::disconnect(m_removed);
     QObject::disconnect(m_reset);
 }
 

@@ -28,6 +28,7 @@ public:
 private:
     PrintLog& m_log;
     QMetaObject::Connection m_inserted;
+    QMetaObject::Connection m_removed;
     QMetaObject::Connection m_reset;
     bool m_watching = false;
     QList<std::pair<int, QString>> m_added;            // the run's entries with their first texts

@@ -13,6 +13,9 @@ public:
     {
         Completed,
         Failed,
+        // A stop was requested: the files not begun, and one whose program the stop ended
+        // before anything of it was printed, are left as they were found.
+        Stopped,
     };
 
     virtual ~Stage() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/CycleDisplay.h"
+#include "cycle/CycleProgress.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 #include "platform/Programs.h"
@@ -11,7 +12,8 @@
 class CouponStage : public Stage
 {
 public:
-    CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display);
+    CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display,
+                CycleProgress& progress);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
@@ -20,4 +22,5 @@ private:
     Random& m_random;
     const Programs& m_programs;
     CycleDisplay& m_display;
+    CycleProgress& m_progress;
 };

@@ -3,6 +3,7 @@
 #include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
 #include "documents/ListedPdf.h"
+#include "documents/StoppedFile.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ bool wrote(const ProgramResult& result, const QString& output)
 
 } // namespace
 
-LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, const Programs& programs)
-    : m_log(log), m_random(random), m_programs(programs)
+LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, const Programs& programs, CycleProgress& progress)
+    : m_log(log), m_random(random), m_programs(programs), m_progress(progress)
 {
 }
 
@@ -57,11 +58,23 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
+    CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
+        if (isHandledPath(path))
+            continue;
+        if (!files.begin(path))
+            return End::Stopped;
         if (!isPdfToHandle(path, m_log))
             continue;
-        if (handle(path, inputs) == Outcome::Failed)
+        switch (handle(path, inputs)) {
+        case Outcome::Handled:
+        case Outcome::Faulty:
+            break;
+        case Outcome::Failed:
             return End::Failed;
+        case Outcome::Stopped:
+            return End::Stopped;
+        }
     }
     return End::Completed;
 }
@@ -101,6 +114,11 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
         m_log.appendText(item, LogTexts::kProcessError);
         return Outcome::Failed;
     }
+    if (toPostScript->stopped) {
+        QFile::remove(postScript);
+        putBackUnprinted(m_log, item, path);
+        return Outcome::Stopped;
+    }
     // Renamed even when Ghostscript could not read it, so a broken PDF is not tried every cycle.
     // One that keeps its name would be cropped and printed again by every cycle: it is left
     // alone, nothing of it printed, and the stage goes on with the next file.
@@ -112,6 +130,16 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     if (!wrote(*toPostScript, postScript))
         return markFaulty(item, newName, LogTexts::failure(LogTexts::kProcessError, toPostScript->timedOut),
                           postScript);
+
+    const QString labelName = stem + kLabel.fileSuffix;
+    const QString danfeName = stem + kDanfe.fileSuffix;
+    // Nothing of the file printed yet: the halves this run made go, and the file is found anew.
+    auto putBack = [&] {
+        for (const QString& made : {postScript, labelName, danfeName})
+            QFile::remove(made);
+        putBackUnprinted(m_log, item, path, newName);
+        return Outcome::Stopped;
+    };
 
     for (const Half* half : {&kLabel, &kDanfe}) {
         const QString output = stem + half->fileSuffix;
@@ -127,13 +155,13 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
             m_log.appendText(item, half->processError);
             return Outcome::Failed;
         }
+        if (crop->stopped)
+            return putBack();
         if (!wrote(*crop, output))
             return markFaulty(item, newName, LogTexts::failure(half->processError, crop->timedOut), postScript);
     }
     QFile::remove(postScript);
 
-    const QString labelName = stem + kLabel.fileSuffix;
-    const QString danfeName = stem + kDanfe.fileSuffix;
     m_log.setText(item, LogTexts::kProcessed + newName);
     m_log.add(LogTexts::kLabelHalf + labelName);
     m_log.add(LogTexts::kDanfeHalf + danfeName);
@@ -141,6 +169,7 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     const PrintRule rule = printRule(inputs.rule);
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const std::pair<bool, const Half*> prints[] = {{rule.IMP_ETIQUETA, &kLabel}, {rule.IMP_DANFE, &kDanfe}};
+    bool anyPrinted = false;
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
@@ -150,10 +179,19 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
             print = printPdf(m_programs, printer, stem + half->fileSuffix);
         } catch (...) {
         }
+        if (print && print->stopped) {
+            if (!anyPrinted)
+                return putBack();
+            // The label went out: sent again by the next start, it would be printed twice. The
+            // entry says which half is missing, for a reprint.
+            m_log.appendText(item, half->printError);
+            return Outcome::Stopped;
+        }
         if (!print || print->timedOut) {
             m_log.appendText(item, LogTexts::failure(half->printError, print && print->timedOut));
             return Outcome::Failed;
         }
+        anyPrinted = true;
     }
     return Outcome::Handled;
 }

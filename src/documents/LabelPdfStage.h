@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle/CycleProgress.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 #include "platform/Programs.h"
@@ -11,11 +12,12 @@
 // Turns each marketplace label PDF ("*_labels.pdf") into a label PDF and a DANFE PDF beside
 // it: Ghostscript writes the source as PostScript into the destination folder, then once per
 // half a PDF whose pages carry the half's crop box. The halves the print rule asks for go to
-// the shipping-label printer, and the source gets its new name.
+// the shipping-label printer, and the source gets its new name. A stop that ends a program
+// before either half was printed puts the file back as it was found.
 class LabelPdfStage : public Stage
 {
 public:
-    LabelPdfStage(PrintLog& log, Random& random, const Programs& programs);
+    LabelPdfStage(PrintLog& log, Random& random, const Programs& programs, CycleProgress& progress);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
@@ -39,6 +41,8 @@ private:
         Faulty,
         // A program could not be run: the stage ends.
         Failed,
+        // The stop ended one of its programs: the stage ends.
+        Stopped,
     };
 
     Outcome handle(const QString& path, const CycleInputs& inputs);
@@ -49,4 +53,5 @@ private:
     PrintLog& m_log;
     Random& m_random;
     const Programs& m_programs;
+    CycleProgress& m_progress;
 };

@@ -2,6 +2,7 @@
 
 #include "cycle/LogTexts.h"
 #include "documents/ListedPdf.h"
+#include "documents/StoppedFile.h"
 
 #include <QFile>
 
@@ -17,8 +18,9 @@ PatternDocumentStage::Route PatternDocumentStage::shippingRoute()
 }
 
 PatternDocumentStage::PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs,
-                                           UnrenamedPrints& unrenamed, Route route)
-    : m_log(log), m_random(random), m_programs(programs), m_unrenamed(unrenamed), m_route(std::move(route))
+                                           UnrenamedPrints& unrenamed, Route route, CycleProgress& progress)
+    : m_log(log), m_random(random), m_programs(programs), m_unrenamed(unrenamed), m_route(std::move(route)),
+      m_progress(progress)
 {
 }
 
@@ -26,7 +28,12 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
 {
     const QString& printer = inputs.printer(m_route.printer).name;
     const bool renameFirst = m_route.renameBeforePrinting;
+    CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
+        if (isHandledPath(path))
+            continue;
+        if (!files.begin(path))
+            return End::Stopped;
         if (!isPdfToHandle(path, m_log))
             continue;
         const int item = m_log.add(path);
@@ -54,6 +61,11 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
             const std::optional<UnrenamedPrints::Stamp> stamp =
                 renameFirst ? std::nullopt : UnrenamedPrints::stampOf(path);
             const ProgramResult printed = printPdf(m_programs, printer, renameFirst ? newName : path);
+            if (printed.stopped) {
+                // Ended by the stop, it may not have printed: found anew by the next start.
+                putBackUnprinted(m_log, item, path, renameFirst ? newName : QString());
+                return End::Stopped;
+            }
             if (!renameFirst && !QFile::rename(path, newName)) {
                 // Printed all the same: remembered, so that later cycles only rename it.
                 if (stamp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle/CycleProgress.h"
 #include "cycle/HandledName.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
@@ -30,7 +31,7 @@ public:
 
     // unrenamed: the documents printed earlier that refused their new name.
     PatternDocumentStage(PrintLog& log, Random& random, const Programs& programs, UnrenamedPrints& unrenamed,
-                         Route route);
+                         Route route, CycleProgress& progress);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
@@ -40,4 +41,5 @@ private:
     const Programs& m_programs;
     UnrenamedPrints& m_unrenamed;
     Route m_route;
+    CycleProgress& m_progress;
 };

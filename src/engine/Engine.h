@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "cycle/CycleDisplay.h"
+#include "cycle/CycleProgress.h"
 #include "cycle/FileFinder.h"
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
@@ -42,6 +43,9 @@ public:
         Dialogs& dialogs;
         Desktop& desktop;
         UnrenamedPrints& unrenamed;
+        // What the stages report and whether the cycle is to stop; the programs should report
+        // to it and follow its stop as well (ProgramLauncher::setWatcher, setStopRequest).
+        CycleProgress& progress;
     };
 
     explicit Engine(const Parts& parts);

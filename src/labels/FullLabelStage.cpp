@@ -75,8 +75,8 @@ const FullLabelStage::LineTable& FullLabelStage::lineTable(Kind kind)
 }
 
 FullLabelStage::FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
-                               HeaderBarcodes& header, Kind kind)
-    : LabelStage(log, random, printers, display, header,
+                               HeaderBarcodes& header, Kind kind, CycleProgress& progress)
+    : LabelStage(log, random, printers, display, header, progress,
                  {FileKind::Full, PrinterGroup::Full, lineTable(kind).printLine, 2, LogTexts::kFullLabels,
                   LogTexts::kFullError}),
       m_table(lineTable(kind))

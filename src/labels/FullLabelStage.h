@@ -38,7 +38,7 @@ public:
     static const LineTable& lineTable(Kind kind);
 
     FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
-                   Kind kind);
+                   Kind kind, CycleProgress& progress);
 
 protected:
     void readLine(LabelValues& values, bool moreLines) override;

@@ -11,9 +11,9 @@
 Q_LOGGING_CATEGORY(lcLabels, "taluvo.labels", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
 LabelStage::LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
-                       HeaderBarcodes& header, LabelStageTraits traits)
-    : m_header(header), m_log(log), m_random(random), m_display(display), m_traits(std::move(traits)),
-      m_rowPrinter(printers)
+                       HeaderBarcodes& header, CycleProgress& progress, LabelStageTraits traits)
+    : m_header(header), m_log(log), m_random(random), m_display(display), m_progress(progress),
+      m_traits(std::move(traits)), m_rowPrinter(printers)
 {
 }
 
@@ -21,10 +21,14 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const CycleInputs::Printer& printer = inputs.printer(m_traits.printerGroup);
     const qsizetype count = paths.size();
+    CycleProgress::Files files(m_progress, paths);
     for (qsizetype I = 0; I < count; ++I) {
         const QString& path = paths.at(I);
         if (isHandledPath(path))
             continue;
+        // A file begun runs no program and is printed through to its end.
+        if (!files.begin(path))
+            return End::Stopped;
         const int ITEM = m_log.add(path);
         const QString NEW_NAME = drawHandledName(m_random, path, m_traits.fileKind);
         try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/CycleDisplay.h"
+#include "cycle/CycleProgress.h"
 #include "cycle/HandledName.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
@@ -36,7 +37,7 @@ public:
 
 protected:
     LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
-               LabelStageTraits traits);
+               CycleProgress& progress, LabelStageTraits traits);
 
     // The stage's rules for the line just read into LINHA, numbered LINHAS: its checks, its
     // field lines, moving LB_POS on, and the short-row jump when moreLines is false.
@@ -69,6 +70,7 @@ private:
     PrintLog& m_log;
     Random& m_random;
     CycleDisplay& m_display;
+    CycleProgress& m_progress;
     LabelStageTraits m_traits;
     LabelRowPrinter m_rowPrinter;
 };

@@ -70,8 +70,8 @@ const WarehouseLabelStage::Config& WarehouseLabelStage::sgc()
 }
 
 WarehouseLabelStage::WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
-                                         HeaderBarcodes& header, const Config& config)
-    : LabelStage(log, random, printers, display, header,
+                                         HeaderBarcodes& header, const Config& config, CycleProgress& progress)
+    : LabelStage(log, random, printers, display, header, progress,
                  {config.fileKind, PrinterGroup::Envios, kPrintLine, 3, config.logPrefix, config.errorSuffix}),
       m_config(config)
 {

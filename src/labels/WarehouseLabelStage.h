@@ -50,7 +50,7 @@ public:
     static const Config& sgc();
 
     WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
-                        HeaderBarcodes& header, const Config& config);
+                        HeaderBarcodes& header, const Config& config, CycleProgress& progress);
 
 protected:
     void readLine(LabelValues& values, bool moreLines) override;

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPrograms, "taluvo.programs", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
@@ -45,6 +46,8 @@ QString ProgramLauncher::resolve(const QString& given) const
 
 ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QStringList& items) const
 {
+    if (stopDue())
+        return {0, false, false, true};
     const QString path = resolve(program);
     if (path.isEmpty())
         throw ProgramStartError(QStringLiteral("Programa não encontrado: %1").arg(program).toStdString());
@@ -61,11 +64,31 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
         throw ProgramStartError(QStringLiteral("Não foi possível iniciar %1: %2")
                                     .arg(program, process.errorString())
                                     .toStdString());
-    if (!process.waitForFinished(static_cast<int>(m_bound.count()))) {
-        qCWarning(lcPrograms) << path << "did not end within" << m_bound.count() << "ms and was ended";
-        process.kill();
-        process.waitForFinished(-1);
-        return {process.exitCode(), true, true};
+
+    using namespace std::chrono;
+    constexpr milliseconds kSlice{100};
+    const steady_clock::time_point started = steady_clock::now();
+    seconds told{0};
+    for (;;) {
+        const milliseconds ran = duration_cast<milliseconds>(steady_clock::now() - started);
+        const milliseconds wait = std::clamp(m_bound - ran, milliseconds{1}, kSlice);
+        if (process.waitForFinished(static_cast<int>(wait.count())) || process.state() == QProcess::NotRunning)
+            return {process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
+        const steady_clock::duration elapsed = steady_clock::now() - started;
+        const bool stopping = stopDue();
+        if (stopping || elapsed >= m_bound) {
+            if (stopping)
+                qCWarning(lcPrograms) << path << "was ended: the program is ending";
+            else
+                qCWarning(lcPrograms) << path << "did not end within" << m_bound.count() << "ms and was ended";
+            process.kill();
+            process.waitForFinished(-1);
+            return {process.exitCode(), true, !stopping, stopping};
+        }
+        const seconds whole = duration_cast<seconds>(elapsed);
+        if (m_watcher && whole > told) {
+            told = whole;
+            m_watcher->programRunning(program, items, whole);
+        }
     }
-    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ProgramWatcher.h"
 #include "platform/Programs.h"
+#include "platform/StopRequest.h"
 
 #include <chrono>
 
 // Starts external programs with QProcess. A bare program name is looked up in the program's
-// own folder, then the working folder, then the search path.
+// own folder, then the working folder, then the search path. It waits in short slices, so that
+// a stop is seen while a program hangs and a watcher hears how long it has run.
 class ProgramLauncher : public Programs
 {
 public:
@@ -20,7 +23,16 @@ public:
     // not part of it.
     QString resolve(const QString& program) const override;
 
+    // Set before any program runs; both outlive the launcher's use. Once the stop's deadline
+    // has passed, a running program is ended and no other is started (ProgramResult::stopped).
+    void setStopRequest(const StopRequest* stop) { m_stop = stop; }
+    void setWatcher(ProgramWatcher* watcher) { m_watcher = watcher; }
+
 private:
+    bool stopDue() const { return m_stop && m_stop->deadlinePassed(); }
+
     QStringList m_ownFolders;
     std::chrono::milliseconds m_bound;
+    const StopRequest* m_stop = nullptr;
+    ProgramWatcher* m_watcher = nullptr;
 };

@@ -16,8 +16,9 @@ struct ProgramResult
     int exitCode = 0;
     bool crashed = false;
     bool timedOut = false; // it outlived the time bound and was ended
+    bool stopped = false;  // the program is ending: it was ended at the stop's deadline, or never started
 
-    bool succeeded() const { return !crashed && !timedOut && exitCode == 0; }
+    bool succeeded() const { return !crashed && !timedOut && !stopped && exitCode == 0; }
 };
 
 // External programs (Ghostscript, the PDF print command, the coupon spooler). Each item
@@ -28,8 +29,8 @@ public:
     virtual ~Programs() = default;
 
     // Starts the program with its window hidden, in the inherited folder and environment, and
-    // waits for its end, or ends it once it outlives the time bound. Throws ProgramStartError
-    // when it cannot start.
+    // waits for its end, or ends it once it outlives the time bound or a stop's deadline has
+    // passed. Throws ProgramStartError when it cannot start.
     virtual ProgramResult ExecutarPrograma(const QString& program, const QStringList& items) const = 0;
 
     // Where the program would be found; an empty text when it would not.

@@ -44,6 +44,8 @@ struct FormFixture
     TempTree folder;
     FakePrograms fakes; // stand-ins installed on request
     ProgramLauncher programs{{fakes.folder()}};
+    StopRequest stop;
+    CycleProgress progress{stop};
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;
@@ -60,7 +62,7 @@ struct FormFixture
     {
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop,
-                         unrenamed});
+                         unrenamed, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });

@@ -139,9 +139,14 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
         last = clock.elapsed();
     });
     bool helpShownDuringTheCycle = false;
+    QString statusDuringTheCycle;
+    QString tooltipDuringTheCycle;
+    const QString statusBefore = f.form->statusText();
     QTimer::singleShot(1000, [&] {
         f.control<QPushButton>("btnAjuda")->click();
         helpShownDuringTheCycle = f.form->cycleRunning() && f.control("panelAjuda")->isVisibleTo(f.form.get());
+        statusDuringTheCycle = f.form->statusText();
+        tooltipDuringTheCycle = f.notifier.summary;
     });
     clock.start();
     probe.start();
@@ -152,6 +157,10 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     EXPECT_LT(longest, 200) << "the event loop stood still while the cycle waited for the program";
     EXPECT_TRUE(helpShownDuringTheCycle);
     EXPECT_FALSE(f.fakes.calls().isEmpty());
+    // The user sees what it is doing, and the status comes back once it is done.
+    EXPECT_EQ(statusDuringTheCycle, "Imprimindo 1 de 1: 123_labels.pdf");
+    EXPECT_EQ(tooltipDuringTheCycle, "Taluvo Print\nImprimindo 1 de 1: 123_labels.pdf");
+    EXPECT_EQ(f.form->statusText(), statusBefore);
 }
 
 TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)

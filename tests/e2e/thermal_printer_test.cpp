@@ -180,6 +180,8 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     QtPrinters printers;
     FixedRandom random;
     HeaderBarcodes header;
+    StopRequest stop;
+    CycleProgress progress(stop);
     const QStringList names = printers.names();
     window.groups[FakeCycleWindow::index(PrinterGroup::Full)] = {names, int(names.indexOf("Zebra_Full"))};
     window.groups[FakeCycleWindow::index(PrinterGroup::Envios)] = {names, int(names.indexOf("Zebra_Envios"))};
@@ -187,7 +189,7 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     QFile produto(QStringLiteral(TEST_DATA_DIR "/produto.txt"));
     ASSERT_TRUE(produto.open(QIODevice::ReadOnly));
     const QString fullFile = tree.write(QStringLiteral("loja_produto.txt"), produto.readAll());
-    ASSERT_EQ(FullLabelStage(log, random, printers, window, header, FullLabelStage::Kind::Produto)
+    ASSERT_EQ(FullLabelStage(log, random, printers, window, header, FullLabelStage::Kind::Produto, progress)
                   .run({fullFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(0).toStdString();
@@ -197,7 +199,7 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
                            "ALM\r\nAB-12\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n"
                            "ALM\r\nALM3\r\nProduto 3\r\nSKU-3\r\nCor 3\r\n";
     const QString almFile = tree.write(QStringLiteral("55.alm"), alm);
-    ASSERT_EQ(WarehouseLabelStage(log, random, printers, window, header, WarehouseLabelStage::alm())
+    ASSERT_EQ(WarehouseLabelStage(log, random, printers, window, header, WarehouseLabelStage::alm(), progress)
                   .run({almFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(log.count() - 1).toStdString();

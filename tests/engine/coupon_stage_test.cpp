@@ -9,7 +9,7 @@ namespace {
 
 struct CouponRig : DocumentRig
 {
-    CouponStage stage{log, random, programs, window};
+    CouponStage stage{log, random, programs, window, progress};
 
     explicit CouponRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)

@@ -23,11 +23,12 @@ public:
 
 struct CycleRig : DocumentRig
 {
-    LabelPdfStage labelPdf{log, random, programs};
+    LabelPdfStage labelPdf{log, random, programs, progress};
     RecordingStage fullProduto, fullProducto, alm, sgc;
-    PatternDocumentStage a4{log, random, programs, unrenamed, PatternDocumentStage::a4Route()};
-    CouponStage coupons{log, random, programs, window};
-    PatternDocumentStage shipping{log, random, programs, unrenamed, PatternDocumentStage::shippingRoute()};
+    PatternDocumentStage a4{log, random, programs, unrenamed, PatternDocumentStage::a4Route(), progress};
+    CouponStage coupons{log, random, programs, window, progress};
+    PatternDocumentStage shipping{log, random, programs, unrenamed, PatternDocumentStage::shippingRoute(),
+                                  progress};
     ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 

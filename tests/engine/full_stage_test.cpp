@@ -55,8 +55,8 @@ QByteArray crlf(const QList<QByteArray>& lines)
 
 struct FullRig : LabelRig
 {
-    FullLabelStage produto{log, random, printers, window, header, Kind::Produto};
-    FullLabelStage producto{log, random, printers, window, header, Kind::Producto};
+    FullLabelStage produto{log, random, printers, window, header, Kind::Produto, progress};
+    FullLabelStage producto{log, random, printers, window, header, Kind::Producto, progress};
 
     FullLabelStage& stage(Kind kind) { return kind == Kind::Produto ? produto : producto; }
 

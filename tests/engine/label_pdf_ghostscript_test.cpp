@@ -65,7 +65,7 @@ QList<QColor> pageColours(const QString& pdf)
 
 struct GhostscriptRig : DocumentRig
 {
-    LabelPdfStage stage{log, random, programs};
+    LabelPdfStage stage{log, random, programs, progress};
 
     GhostscriptRig()
     {

@@ -14,7 +14,7 @@ const QString kDanfeEntry = QStringLiteral("--- Danfe Simplificado  --> ");
 
 struct LabelRig : DocumentRig
 {
-    LabelPdfStage stage{log, random, programs};
+    LabelPdfStage stage{log, random, programs, progress};
 
     explicit LabelRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)

@@ -37,7 +37,7 @@ struct PatternRig : DocumentRig
 
     explicit PatternRig(const RouteCase& c,
                         std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
-        : DocumentRig(programBound), stage(log, random, programs, unrenamed, c.route)
+        : DocumentRig(programBound), stage(log, random, programs, unrenamed, c.route, progress)
     {
         settings.PRNA4 = QStringLiteral("HP LaserJet \"A4\"");
         settings.PRN = QStringLiteral("Zebra ZD220");

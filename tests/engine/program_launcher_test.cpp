@@ -126,3 +126,75 @@ TEST(ExecutarPrograma, InheritsTheCurrentFolder)
     QDir::setCurrent(before);
     EXPECT_TRUE(tree.exists("relativo.pdf"));
 }
+
+namespace {
+
+struct RecordingWatcher : ProgramWatcher
+{
+    QList<std::pair<QStringList, std::chrono::seconds>> told; // program and items, how long it ran
+
+    void programRunning(const QString& program, const QStringList& items, std::chrono::seconds elapsed) override
+    {
+        told.append({QStringList{program} + items, elapsed});
+    }
+};
+
+} // namespace
+
+// A program running when the stop is requested may go on until the deadline; then it is ended,
+// and after the deadline no other program starts.
+TEST(ExecutarPrograma, AStopEndsTheProgramAtItsDeadlineAndStartsNoOther)
+{
+    FakePrograms fakes;
+    fakes.install("gs");
+    fakes.setSleepMs(20000);
+    ProgramLauncher launcher({fakes.folder()});
+    StopRequest stop;
+    launcher.setStopRequest(&stop);
+    const auto start = std::chrono::steady_clock::now();
+    stop.request(start + 500ms);
+
+    const ProgramResult ended = launcher.ExecutarPrograma("gs", {"a"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 500ms);
+    EXPECT_LT(took, 5s);
+    EXPECT_TRUE(ended.stopped);
+    EXPECT_FALSE(ended.timedOut);
+    EXPECT_FALSE(ended.succeeded());
+
+    const ProgramResult notStarted = launcher.ExecutarPrograma("gs", {"b"});
+    EXPECT_TRUE(notStarted.stopped);
+    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"gs", "a"}}));
+}
+
+TEST(ExecutarPrograma, AProgramEndingBeforeTheStopsDeadlineKeepsItsResult)
+{
+    FakePrograms fakes;
+    fakes.install("gs");
+    fakes.setSleepMs(200);
+    fakes.setExitCode("gs", 3);
+    ProgramLauncher launcher({fakes.folder()});
+    StopRequest stop;
+    launcher.setStopRequest(&stop);
+    stop.request(std::chrono::steady_clock::now() + 30s);
+
+    const ProgramResult result = launcher.ExecutarPrograma("gs", {});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_FALSE(result.crashed);
+}
+
+TEST(ExecutarPrograma, TellsTheWatcherEachWholeSecondTheProgramHasRun)
+{
+    FakePrograms fakes;
+    fakes.install("sumatra.exe");
+    fakes.setSleepMs(2400);
+    ProgramLauncher launcher({fakes.folder()});
+    RecordingWatcher watcher;
+    launcher.setWatcher(&watcher);
+
+    EXPECT_TRUE(launcher.ExecutarPrograma("sumatra.exe", {"-print-to", "Zebra", "/tmp/a.pdf"}).succeeded());
+
+    const QStringList call{"sumatra.exe", "-print-to", "Zebra", "/tmp/a.pdf"};
+    EXPECT_EQ(watcher.told, (QList<std::pair<QStringList, std::chrono::seconds>>{{call, 1s}, {call, 2s}}));
+}

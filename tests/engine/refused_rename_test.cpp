@@ -124,7 +124,7 @@ TEST(RefusedRename, APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain)
         // A restart: the memory comes back from its file, and the program does not print it again.
         UnrenamedPrints reloaded(rig.state.filePath(UnrenamedPrints::kFileName));
         Engine restarted({rig.settings, rig.log, rig.header, rig.window, rig.printers, rig.random, rig.clock,
-                          rig.finder, rig.programs, rig.dialogs, rig.desktop, reloaded});
+                          rig.finder, rig.programs, rig.dialogs, rig.desktop, reloaded, rig.progress});
         restarted.cycle().TimerTimer(rig.window); // its first look at the file
         rig.settle();
         restarted.cycle().TimerTimer(rig.window);

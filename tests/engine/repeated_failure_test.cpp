@@ -113,3 +113,44 @@ TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.entries(), QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR"});
 }
+
+namespace {
+
+struct ScriptedStage : Stage
+{
+    std::function<void()> script;
+    End run(const QStringList&, const CycleInputs&) override
+    {
+        script();
+        return End::Completed;
+    }
+};
+
+} // namespace
+
+// Entries a stage takes back while it runs (a file a stop put back) are no file's failure: the
+// file failing after them keeps its own, and a file that never failed before is not folded.
+TEST(RepeatedFailures, EntriesTakenBackDuringTheRunBelongToNoFile)
+{
+    PrintLog log;
+    RepeatedFailures repeats(log);
+    ScriptedStage stage;
+    FoldingStage folded(stage, repeats);
+    const QString error = QStringLiteral(" ERRO AO IMPRIMIR DOCUMENTO A4");
+
+    stage.script = [&] {
+        const int a = log.add(QStringLiteral("/origem/a.pdf"));
+        log.withdraw(a, 1);
+        const int b = log.add(QStringLiteral("/origem/b.pdf"));
+        log.appendText(b, error);
+    };
+    folded.run({}, {});
+    stage.script = [&] {
+        const int a = log.add(QStringLiteral("/origem/a.pdf"));
+        log.appendText(a, error);
+    };
+    folded.run({}, {});
+
+    EXPECT_EQ(log.count(), 2);
+    EXPECT_EQ(log.text(log.count() - 1), "/origem/a.pdf" + error);
+}

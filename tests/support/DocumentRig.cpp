@@ -7,6 +7,8 @@ DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fak
     for (const QString& name :
          {QStringLiteral("gs"), QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})
         fakes.install(name);
+    programs.setStopRequest(&stop);
+    programs.setWatcher(&progress);
     clock.ahead = {};
     window.selectTwoPrinters();
     window.origem = settings.ORIGEM = source.path();

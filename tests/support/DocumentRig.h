@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Settings.h"
+#include "cycle/CycleProgress.h"
 #include "cycle/PrintLog.h"
 #include "cycle/SharedWalk.h"
 #include "cycle/UnrenamedPrints.h"
@@ -32,6 +33,9 @@ struct DocumentRig
     FakePrograms fakes;
     TempTree state; // the program's own files, as its working folder holds them
     UnrenamedPrints unrenamed{state.filePath(UnrenamedPrints::kFileName)};
+    // Followed by the stages and the stand-in programs, as in the program.
+    StopRequest stop;
+    CycleProgress progress{stop};
     ProgramLauncher programs;
     SystemFolderTimeTrust folderTimes;
     // As the program searches: one listing until told that a stage may have changed the tree,

@@ -99,7 +99,9 @@ void FakePrograms::vanishAfterCallWith(const QString& argumentPart)
     set(QStringLiteral("FAKE_PROGRAM_VANISH_MATCH"), argumentPart.toLocal8Bit());
 }
 
-void FakePrograms::hangOnCallWith(const QString& argumentPart)
+void FakePrograms::hangOnCallWith(const QString& argumentPart, const QString& program)
 {
     set(QStringLiteral("FAKE_PROGRAM_HANG_MATCH"), argumentPart.toLocal8Bit());
+    if (!program.isEmpty())
+        set(QStringLiteral("FAKE_PROGRAM_HANG_NAME"), program.toLocal8Bit());
 }

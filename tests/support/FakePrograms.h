@@ -31,8 +31,8 @@ public:
     // output unless `writesOutput`.
     void setFault(const QString& argumentPart, int exitCode, bool writesOutput);
     // A call with an argument containing `argumentPart` hangs (sleeps a minute) before it
-    // does anything else.
-    void hangOnCallWith(const QString& argumentPart);
+    // does anything else; when `program` is given, only a call of the stand-in of that name.
+    void hangOnCallWith(const QString& argumentPart, const QString& program = {});
     // A call with an argument containing `argumentPart` removes its stand-in: later calls of
     // that program find it missing.
     void vanishAfterCallWith(const QString& argumentPart);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Settings.h"
+#include "cycle/CycleProgress.h"
 #include "cycle/PrintLog.h"
 #include "labels/HeaderBarcodes.h"
 #include "support/Doubles.h"
@@ -21,6 +22,8 @@ struct LabelRig
     RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
     FixedRandom random;
     HeaderBarcodes header;
+    StopRequest stop;
+    CycleProgress progress{stop};
 
     LabelRig()
     {

@@ -10,7 +10,8 @@ struct WholeCycleRig : DocumentRig
     HeaderBarcodes header;
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop, unrenamed}};
+    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop, unrenamed,
+                   progress}};
     ProcessingCycle& cycle = engine.cycle();
 
     explicit WholeCycleRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)

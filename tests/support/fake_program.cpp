@@ -6,7 +6,8 @@
 // contains $FAKE_PROGRAM_FAULT_MATCH is faulty: it exits with $FAKE_PROGRAM_FAULT_EXIT, and
 // writes no output when $FAKE_PROGRAM_FAULT_NO_OUTPUT is set. A call with an argument containing
 // $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it; one
-// with an argument containing $FAKE_PROGRAM_HANG_MATCH hangs for a minute first.
+// with an argument containing $FAKE_PROGRAM_HANG_MATCH hangs for a minute first (only when it is named
+// $FAKE_PROGRAM_HANG_NAME, where that is set).
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
         return !part.isEmpty() && std::any_of(args.cbegin(), args.cend(),
                                               [&part](const QString& arg) { return arg.contains(part); });
     };
-    if (anyArgumentContains("FAKE_PROGRAM_HANG_MATCH"))
+    const QString hangName = qEnvironmentVariable("FAKE_PROGRAM_HANG_NAME");
+    if (anyArgumentContains("FAKE_PROGRAM_HANG_MATCH") && (hangName.isEmpty() || hangName == name))
         QThread::sleep(60);
     if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
         QFile::remove(QCoreApplication::applicationFilePath());
