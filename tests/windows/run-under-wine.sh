@@ -47,6 +47,12 @@ not_under_wine=(
   'Faults.AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain'
   'RefusedRename.StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce'
   'RepeatedFailures.ANewFailureOrASuccessGetsItsOwnEntry'
+  'ExecutarPrograma.AStopEndsTheProgramAtItsDeadlineAndStartsNoOther'
+  'ExecutarPrograma.AProgramEndingBeforeTheStopsDeadlineKeepsItsResult'
+  'StopDuringCycle.GhostscriptHangingAtTheDeadlinePutsTheLabelPdfBackAndLeavesLaterFilesAlone'
+  'StopDuringCycle.AStopWithTimeLeftLetsTheCurrentFileFinishWhole'
+  'StopDuringCycle.LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPrinted'
+  'WindowCycle.TheWindowAnswersWhileAProgramOfTheCycleHangs'
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
   'LabelPdfGhostscript.*'
@@ -54,6 +60,8 @@ not_under_wine=(
   # which FolderStamp.* and the ByStamps halves of Tell/Revisit.* cover.
   'Tell/Revisit.*/ByNotices'
   'NoticeQueue.*'
+  'WriteSettling.AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt'
+  'WindowCycle.AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
