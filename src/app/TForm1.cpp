@@ -1,12 +1,11 @@
 #include "app/TForm1.h"
 
 #include "app/AppInfo.h"
+#include "app/CycleRunner.h"
 #include "app/HeaderMirror.h"
 #include "app/HeaderPanel.h"
 #include "app/HelpPanel.h"
 #include "app/ImageList.h"
-#include "app/MemoText.h"
-#include "app/NoticeTrigger.h"
 #include "app/PictureBox.h"
 #include "app/RadioGroup.h"
 #include "app/StatusBar.h"
@@ -29,7 +28,6 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -80,7 +78,6 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     connect(&display, &DisplaySignals::statusRequested, this, &TForm1::setStatus);
     connect(&display, &DisplaySignals::bringUpRequested, this, &TForm1::bringUp);
     connect(&display, &DisplaySignals::minimizeAndHideRequested, this, &TForm1::minimizeAndHide);
-    connect(&engine.parts.progress, &CycleProgress::working, this, &TForm1::showWork);
 
     Q_INIT_RESOURCE(resources); // the pictures live in a static library, which the linker would drop
     setObjectName(QStringLiteral("Form1"));
@@ -124,6 +121,11 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     m_notices = std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1, engine.settings);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::MenuItem1Click);
 
+    m_runner = std::make_unique<CycleRunner>(engine, m_errors, *m_notices, *stsBar);
+    connect(m_runner.get(), &CycleRunner::cycleEnded, this, &TForm1::cycleEnded);
+    connect(m_runner.get(), &CycleRunner::logWorkEnded, this, &TForm1::logWorkEnded);
+    connect(m_runner.get(), &CycleRunner::changeNoticed, this, &TForm1::TimerTimer);
+
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(kTimerInterval);
@@ -139,7 +141,12 @@ TForm1::~TForm1()
 bool TForm1::finishWork(std::chrono::milliseconds within)
 {
     Timer->stop();
-    return m_engineThread.finish(within);
+    return m_runner->finish(within);
+}
+
+bool TForm1::cycleRunning() const
+{
+    return m_runner->running();
 }
 
 void TForm1::setTrayNotifier(TrayNotifier& notifier)
@@ -149,11 +156,7 @@ void TForm1::setTrayNotifier(TrayNotifier& notifier)
 
 void TForm1::followNotices(int noticeDescriptor)
 {
-    delete m_noticeTrigger;
-    m_noticeTrigger = new NoticeTrigger(noticeDescriptor, this);
-    connect(m_noticeTrigger, &NoticeTrigger::due, this, &TForm1::TimerTimer);
-    // The ticks rearm it too: a cycle that stopped at its checks has read no notices.
-    connect(Timer, &QTimer::timeout, m_noticeTrigger, &NoticeTrigger::rearm);
+    m_runner->followNotices(noticeDescriptor, *Timer);
 }
 
 void TForm1::setPrinterQueues(const PrinterQueues& queues)
@@ -409,40 +412,20 @@ void TForm1::txtDestinoChange()
     m_errors.guard([this] { m_settings.txtDestinoChange(txtDestino->text()); });
 }
 
-// The log is changed on the engine's thread alone, between its stages, where no stage holds
-// an entry's index; asking the user stays here.
-void TForm1::postLogWork(std::function<void()> work)
-{
-    m_engineThread.post(std::move(work), this, [this](std::exception_ptr error) {
-        if (error)
-            m_errors.show(error);
-        emit logWorkEnded();
-    });
-}
-
 void TForm1::btnReimprimirClick()
 {
-    m_errors.guard([this] {
-        if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked())
-            postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); });
-    });
+    m_runner->reprint();
 }
 
 void TForm1::btnLimparClick()
 {
-    m_errors.guard([this] {
-        if (m_engine.logActions().clearConfirmed())
-            postLogWork([&log = m_engine.log] { log.clear(); });
-    });
+    m_runner->clearLog();
 }
 
 void TForm1::lstPrintDblClick()
 {
-    m_errors.guard([this] {
-        const QModelIndexList selected = lstPrint->selectionModel()->selectedRows();
-        const int row = selected.isEmpty() ? -1 : selected.constFirst().row();
-        postLogWork([&actions = m_engine.logActions(), row] { actions.lstPrintDblClick(row); });
-    });
+    const QModelIndexList selected = lstPrint->selectionModel()->selectedRows();
+    m_runner->openEntry(selected.isEmpty() ? -1 : selected.constFirst().row());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -454,174 +437,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::TimerTimer()
 {
-    // One cycle at a time: ticks while one runs, or while its error box is open, start none.
-    if (m_cycleRunning)
-        return;
-    m_cycleRunning = true;
-    m_notices->cycleStarted();
-    std::optional<CycleInputs> inputs;
-    m_errors.guard([&] { inputs = m_engine.cycle().prepare(*this); });
-    // The printers' queues are asked after every tick, also one stopped at its checks, and on
-    // the engine's thread like the cycle: a printing system can be slow to answer.
-    auto queues = std::make_shared<TrayNotices::QueueStates>();
-    m_engineThread.post(
-        [&cycle = m_engine.cycle(), &notices = *m_notices, inputs, printers = m_notices->printersInUse(), queues] {
-            const auto ask = qScopeGuard([&] { *queues = notices.askQueues(printers); });
-            if (inputs)
-                cycle.run(*inputs);
-        },
-        this, [this, ran = inputs.has_value(), queues](std::exception_ptr error) { cycleDone(ran, error, *queues); });
-}
-
-void TForm1::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
-{
-    if (error)
-        m_errors.show(error);
-    if (m_statusBeforeWork)
-        setStatus(*std::exchange(m_statusBeforeWork, std::nullopt));
-    m_errors.guard([&] { m_notices->cycleEnded(queues); });
-    m_cycleRunning = false;
-    if (m_noticeTrigger && ran)
-        m_noticeTrigger->rearm();
-    emit cycleEnded();
-}
-
-void TForm1::showWork(const QString& text)
-{
-    if (!m_statusBeforeWork)
-        m_statusBeforeWork = statusText();
-    setStatus(text);
-    m_notices->showWork(text);
-}
-
-// ---- the controls as the settings steps and the cycle see them
-
-QString TForm1::statusText() const
-{
-    return stsBar->text();
-}
-
-void TForm1::setStatus(const QString& text)
-{
-    stsBar->setText(text);
-}
-
-void TForm1::showMessage(const QString& text)
-{
-    m_dialogs.message(text);
-}
-
-RadioGroup* TForm1::group(PrinterGroup group) const
-{
-    switch (group) {
-    case PrinterGroup::Envios:
-        return lstImpressoras;
-    case PrinterGroup::Full:
-        return lstImpressorasFull;
-    case PrinterGroup::A4:
-        break;
-    }
-    return lstImpressorasA4;
-}
-
-void TForm1::setPrinterItems(PrinterGroup group, const QStringList& names)
-{
-    this->group(group)->setItems(names);
-}
-
-QStringList TForm1::printerItems(PrinterGroup group) const
-{
-    return this->group(group)->items();
-}
-
-void TForm1::selectPrinter(PrinterGroup group, int index)
-{
-    this->group(group)->setItemIndex(index);
-}
-
-std::optional<QString> TForm1::selectedPrinter(PrinterGroup group) const
-{
-    return selectedItem(printerItems(group), selectedPrinterIndex(group));
-}
-
-int TForm1::selectedPrinterIndex(PrinterGroup group) const
-{
-    return this->group(group)->itemIndex();
-}
-
-QString TForm1::ghostText() const
-{
-    return cbGhost->currentText();
-}
-
-void TForm1::setGhostText(const QString& text)
-{
-    cbGhost->setEditText(text);
-}
-
-QString TForm1::ruleText() const
-{
-    return cbImprimir->currentText();
-}
-
-void TForm1::setRuleText(const QString& text)
-{
-    // A drop-down list holds no free text: a rule that is not one of its items chooses none.
-    cbImprimir->setCurrentIndex(cbImprimir->findText(text));
-}
-
-void TForm1::setOrigemText(const QString& text)
-{
-    if (txtOrigem->text() == text)
-        txtOrigemChange(); // an unchanged text fires no change, but ORIGEM must follow it all the same
-    else
-        txtOrigem->setText(text);
-}
-
-void TForm1::setDestinoText(const QString& text)
-{
-    if (txtDestino->text() == text)
-        txtDestinoChange();
-    else
-        txtDestino->setText(text);
-}
-
-QString TForm1::origemText() const
-{
-    return txtOrigem->text();
-}
-
-QString TForm1::destinoText() const
-{
-    return txtDestino->text();
-}
-
-bool TForm1::fullChecked() const
-{
-    return chkFull->isChecked();
-}
-
-void TForm1::setFullChecked(bool checked)
-{
-    chkFull->setChecked(checked);
-}
-
-QPlainTextEdit* TForm1::memo(Memo memo) const
-{
-    return memo == Memo::A4 ? txtExt : txtExt2;
-}
-
-QString TForm1::memoText(Memo memo) const
-{
-    return memoTextOf(*this->memo(memo));
-}
-
-void TForm1::setMemoText(Memo memo, const QString& text)
-{
-    showMemoText(*this->memo(memo), text);
-}
-
-std::optional<QString> TForm1::selectFolder()
-{
-    return m_dialogs.selectFolder(txtOrigem->text());
+    m_runner->tick(*this);
 }

@@ -6,16 +6,15 @@
 #include "settings/SettingsForm.h"
 #include "cycle/CycleControls.h"
 #include "engine/Engine.h"
-#include "engine/EngineThread.h"
 #include "labels/HeaderBarcodes.h"
 
 #include <QWidget>
 #include <memory>
 
 class DisplaySignals;
+class CycleRunner;
 class HeaderMirror;
 class HeaderPanel;
-class NoticeTrigger;
 class HelpPanel;
 class PictureBox;
 class PrinterQueues;
@@ -58,7 +57,7 @@ public:
     Engine& engine() { return m_engine; }
     // The header's barcodes as the window shows them.
     HeaderBarcodes& shownHeader() { return m_header; }
-    bool cycleRunning() const { return m_cycleRunning; }
+    bool cycleRunning() const;
     // Drops the work not yet begun on the engine's thread and waits up to `within` for the
     // running work; whether it ended. Nothing the engine does is shown from then on.
     bool finishWork(std::chrono::milliseconds within);
@@ -139,13 +138,6 @@ private:
     RadioGroup* group(PrinterGroup group) const;
     QPlainTextEdit* memo(Memo memo) const;
 
-    // Runs the work on the engine's thread; its error, if any, in the error box afterwards.
-    void postLogWork(std::function<void()> work);
-    // ran: whether the cycle got past its checks.
-    void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
-    // What the running cycle is doing, in the status bar and the tray's tooltip until it ends.
-    void showWork(const QString& text);
-
     void buildPrinterGroups();
     void buildSettingsGroups();
     void buildButtonsAndLog();
@@ -158,8 +150,6 @@ private:
     Printers& m_printers;
     ErrorBox m_errors;
     const bool m_trayAvailable;
-    bool m_cycleRunning = false;
-    std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
 
     Engine& m_engine;
     SettingsController m_settings;
@@ -191,8 +181,7 @@ private:
     HelpPanel* panelAjuda;
     TrayIcon* TrayIcon1;
     QTimer* Timer;
-    NoticeTrigger* m_noticeTrigger = nullptr;
     std::unique_ptr<TrayNotices> m_notices;
-    // Last: taken down first, while everything its work reports to is still there.
-    EngineThread m_engineThread;
+    // Last: taken down first, while everything the engine's work reports to is still there.
+    std::unique_ptr<CycleRunner> m_runner;
 };

@@ -1,0 +1,94 @@
+#include "app/CycleRunner.h"
+
+#include "app/NoticeTrigger.h"
+#include "app/StatusBar.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+#include <memory>
+
+CycleRunner::CycleRunner(Engine& engine, ErrorBox& errors, TrayNotices& notices, StatusBar& status)
+    : m_engine(engine), m_errors(errors), m_notices(notices), m_status(status)
+{
+    connect(&engine.parts.progress, &CycleProgress::working, this, &CycleRunner::showWork);
+}
+
+void CycleRunner::tick(const CycleControls& controls)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_notices.cycleStarted();
+    std::optional<CycleInputs> inputs;
+    m_errors.guard([&] { inputs = m_engine.cycle().prepare(controls); });
+    // The printers' queues are asked after every tick, also one stopped at its checks, and on
+    // the engine's thread like the cycle: a printing system can be slow to answer.
+    auto queues = std::make_shared<TrayNotices::QueueStates>();
+    m_thread.post(
+        [&cycle = m_engine.cycle(), &notices = m_notices, inputs, printers = m_notices.printersInUse(), queues] {
+            const auto ask = qScopeGuard([&] { *queues = notices.askQueues(printers); });
+            if (inputs)
+                cycle.run(*inputs);
+        },
+        this, [this, ran = inputs.has_value(), queues](std::exception_ptr error) { cycleDone(ran, error, *queues); });
+}
+
+void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
+{
+    if (error)
+        m_errors.show(error);
+    if (m_statusBeforeWork)
+        m_status.setText(*std::exchange(m_statusBeforeWork, std::nullopt));
+    m_errors.guard([&] { m_notices.cycleEnded(queues); });
+    m_running = false;
+    if (m_noticeTrigger && ran)
+        m_noticeTrigger->rearm();
+    emit cycleEnded();
+}
+
+void CycleRunner::showWork(const QString& text)
+{
+    if (!m_statusBeforeWork)
+        m_statusBeforeWork = m_status.text();
+    m_status.setText(text);
+    m_notices.showWork(text);
+}
+
+void CycleRunner::postLogWork(std::function<void()> work)
+{
+    m_thread.post(std::move(work), this, [this](std::exception_ptr error) {
+        if (error)
+            m_errors.show(error);
+        emit logWorkEnded();
+    });
+}
+
+void CycleRunner::reprint()
+{
+    m_errors.guard([this] {
+        if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked())
+            postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); });
+    });
+}
+
+void CycleRunner::clearLog()
+{
+    m_errors.guard([this] {
+        if (m_engine.logActions().clearConfirmed())
+            postLogWork([&log = m_engine.log] { log.clear(); });
+    });
+}
+
+void CycleRunner::openEntry(int row)
+{
+    postLogWork([&actions = m_engine.logActions(), row] { actions.lstPrintDblClick(row); });
+}
+
+void CycleRunner::followNotices(int noticeDescriptor, QTimer& ticks)
+{
+    delete m_noticeTrigger;
+    m_noticeTrigger = new NoticeTrigger(noticeDescriptor, this);
+    connect(m_noticeTrigger, &NoticeTrigger::due, this, &CycleRunner::changeNoticed);
+    // The ticks rearm it too: a cycle that stopped at its checks has read no notices.
+    connect(&ticks, &QTimer::timeout, m_noticeTrigger, &NoticeTrigger::rearm);
+}

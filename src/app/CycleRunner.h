@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/ErrorBox.h"
+#include "app/TrayNotices.h"
+#include "engine/Engine.h"
+#include "engine/EngineThread.h"
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class NoticeTrigger;
+class QTimer;
+class StatusBar;
+
+// The window's side of the engine's thread: a tick takes the cycle's inputs here and runs the
+// cycle there, one at a time; the log's work runs there between cycles. What the engine reports
+// comes back here: its errors to the error box, its work to the status bar and the tray until
+// the cycle ends, the cycle's outcome to the tray's notices.
+class CycleRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    CycleRunner(Engine& engine, ErrorBox& errors, TrayNotices& notices, StatusBar& status);
+
+    bool running() const { return m_running; }
+
+    // Starts a cycle unless one is running, or its error box is still open.
+    void tick(const CycleControls& controls);
+    // The log's buttons: the user is asked here, the log changed there, between stages, where
+    // no stage holds an entry's index.
+    void reprint();
+    void clearLog();
+    // row: the entry highlighted by the double click, -1 for none.
+    void openEntry(int row);
+    // Tells changeNoticed() soon after the system tells of a change in the source tree (see
+    // NoticeTrigger); the window's timer rearms it.
+    void followNotices(int noticeDescriptor, QTimer& ticks);
+    // Drops the work not yet begun and waits up to `within` for the running work; whether it
+    // ended. Nothing the engine does is shown from then on.
+    bool finish(std::chrono::milliseconds within) { return m_thread.finish(within); }
+
+signals:
+    // A cycle ended, its error box (if any) closed.
+    void cycleEnded();
+    void logWorkEnded();
+    // Time for a tick: the source tree changed.
+    void changeNoticed();
+
+private:
+    // ran: whether the cycle got past its checks.
+    void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
+    void showWork(const QString& text);
+    // Runs the log's work on the engine's thread, between cycles.
+    void postLogWork(std::function<void()> work);
+
+    Engine& m_engine;
+    ErrorBox& m_errors;
+    TrayNotices& m_notices;
+    StatusBar& m_status;
+    bool m_running = false;
+    std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
+    NoticeTrigger* m_noticeTrigger = nullptr;
+    EngineThread m_thread; // last: taken down first, while what its work reports to is there
+};
