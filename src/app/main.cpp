@@ -22,9 +22,9 @@
 #include "platform/qt/SystemPrinterQueues.h"
 
 #include <QApplication>
-#include <QSessionManager>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdlib>
@@ -137,11 +137,13 @@ int main(int argc, char* argv[])
     // A session's end or a shutdown ends the program as "Finalizar" does.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
-#ifndef QT_NO_SESSIONMANAGER
+#if defined(Q_OS_WIN) && !defined(QT_NO_SESSIONMANAGER)
+    // Windows asks before the session ends and ends the program soon after the answer: the file
+    // at hand ends here, and so does the program. (Linux sessions send SIGTERM.)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&Form1, &stop](QSessionManager&) {
-        // Windows ends the program soon after it answers: the file at hand ends here.
         stop.request(StopRequest::Clock::now() + kEndWithin);
         Form1.finishWork(kEndWithin + kEndMargin);
+        QCoreApplication::exit(0);
     });
 #endif
     QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
