@@ -3,6 +3,7 @@
 // In-memory doubles for running a label stage over arbitrary bytes: one printer that counts
 // documents and the labels drawn on each, the tests' window and random numbers, and a file in
 // a temporary folder that the stage renames as it would in the source tree.
+#include "cycle/CycleProgress.h"
 #include "cycle/PrintLog.h"
 #include "labels/HeaderBarcodes.h"
 #include "labels/LabelFile.h"
@@ -65,6 +66,8 @@ struct Rig
     CountingPrinters printers;
     FixedRandom random;
     HeaderBarcodes header;
+    StopRequest stop; // never requested
+    CycleProgress progress{stop};
 
     Rig()
     {
