@@ -30,6 +30,8 @@ not_under_wine=(
   # '/' as Linux shows them.
   'WriteSettling.AnAlmFileWrittenLineByLineIsTakenWholeOnceItSettled'
   'WriteSettling.AnOldEmptyFileIsHandledAsAnyOther'
+  'WriteSettling.AnEmptyFileLeftAloneIsHandledAsAnyOther'
+  'WriteSettling.AFileWrittenSlowlyOnAShareWithALaggingClockIsPrintedWholeOnce'
   'WarehouseCycle.ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond'
   'FullStage.CycleHandlesBothKindsOnlyWhileChkFullIsTicked'
   'DocumentCycle.WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNothingAfterIt'
@@ -62,6 +64,19 @@ not_under_wine=(
   'NoticeQueue.*'
   'WriteSettling.AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt'
   'WindowCycle.AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts'
+  # They take a file in the very cycle that first sees it, which the system's notice that its
+  # writer closed it allows (inotify). Without notices, as on Windows, a file is taken at a
+  # second look 2 s later, which the WriteSettling.* tests that run here check on their own.
+  'SharedWalk.WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCycle'
+  'SharedWalk.AListOfHandledFilesAndANewOneWalksAgainAfterItsStage'
+  'DocumentCycle.CouponsAreSpooledInSortedPathOrder'
+  'DocumentCycle.FileMatchedByBothListsGoesToTheA4PrinterOnly'
+  'Faults.FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart'
+  'RefusedRename.TheStageGoesOnWithItsNextFile'
+  'RefusedRename.APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain'
+  'RefusedRename.AnA4DocumentWrittenAnewUnderARememberedNameIsPrintedAgain'
+  'RepeatedFailures.AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory'
+  'RepeatedFailures.AfterLimparTheFailureIsShownAgain'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
