@@ -55,8 +55,6 @@ public:
     ~TForm1() override;
 
     Engine& engine() { return m_engine; }
-    // The header's barcodes as the window shows them.
-    HeaderBarcodes& shownHeader() { return m_header; }
     bool cycleRunning() const;
     // Drops the work not yet begun on the engine's thread and waits up to `within` for the
     // running work; whether it ended. Nothing the engine does is shown from then on.
