@@ -71,7 +71,7 @@ struct IdleEngine
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;
-    UnrenamedPrints unrenamed;
+    FileClaims claims{random};
     StopRequest stop;
     CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
@@ -96,7 +96,7 @@ struct IdleEngine
         window.full = true;
         engine = std::make_unique<Engine>(
             Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop,
-                          unrenamed, progress});
+                          claims, progress});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -252,6 +252,7 @@ struct StageBench
     PrintLog log;
     ImagePrinters printers;
     SystemRandom random;
+    FileClaims claims{random};
     ProgramLauncher programs;
     HeaderBarcodes header;
     StopRequest stop;
@@ -313,9 +314,9 @@ void labelRowSection()
     std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
     const QString data = QStringLiteral(TEST_DATA_DIR);
     const int rows = 40;
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Produto, b.progress); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header, FullLabelStage::Kind::Produto, b.progress); },
               "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.random, b.printers, b.window, b.header, FullLabelStage::Kind::Producto, b.progress); },
+    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header, FullLabelStage::Kind::Producto, b.progress); },
               "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
     auto warehouse = [rows](const QByteArray& marker) {
         QByteArray bytes;
@@ -325,9 +326,9 @@ void labelRowSection()
                      "\r\nCor: Azul | Tamanho: M\r\n";
         return bytes;
     };
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::alm(), b.progress); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header, WarehouseLabelStage::alm(), b.progress); },
               "ALM", "estoque.alm", warehouse("ALM"), rows);
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.random, b.printers, b.window, b.header, WarehouseLabelStage::sgc(), b.progress); },
+    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header, WarehouseLabelStage::sgc(), b.progress); },
               "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
@@ -361,13 +362,13 @@ void croppingSection()
     for (int run = 0; run < runs; ++run) {
         StageBench bench;
         bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-        LabelPdfStage stage(bench.log, bench.random, bench.programs, bench.progress);
+        LabelPdfStage stage(bench.log, bench.random, bench.claims, bench.programs, bench.progress);
         const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
         QFile::copy(sample, path);
         const auto start = Clock::now();
         stage.run({path}, bench.window.inputs());
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!QFileInfo::exists(QDir(bench.source.path()).filePath(QStringLiteral("123_danfe.pdf"))))
+        if (QDir(bench.source.path()).entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files).isEmpty())
             std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
     }
     std::sort(times.begin(), times.end());
@@ -464,11 +465,11 @@ void memoryProbe(const QString& dataFolder, int files)
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    UnrenamedPrints unrenamed;
+    FileClaims claims{random};
     StopRequest stop;
     CycleProgress progress(stop);
     Engine engine(
-        {values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed, progress});
+        {values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, claims, progress});
     TForm1 form(engine, printers, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
@@ -507,7 +508,7 @@ struct WindowBench
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    UnrenamedPrints unrenamed;
+    FileClaims claims{random};
     StopRequest stop;
     CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
@@ -522,7 +523,7 @@ struct WindowBench
                            .toUtf8());
         settings.close();
         engine = std::make_unique<Engine>(Engine::Parts{values, log, header, display, printers, random, clock, finder,
-                                                        programs, dialogs, desktop, unrenamed, progress});
+                                                        programs, dialogs, desktop, claims, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, work.path(), true, nullptr);
         form->FormCreate();
         form->findChild<QTimer*>(QStringLiteral("Timer"))->stop(); // cycles only when the bench asks
@@ -615,7 +616,7 @@ void latencySection()
     bench.form.reset();
     bench.engine = std::make_unique<Engine>(Engine::Parts{bench.values, bench.log, bench.header, bench.display, timed,
                                                           bench.random, bench.clock, bench.finder, bench.programs,
-                                                          bench.dialogs, bench.desktop, bench.unrenamed,
+                                                          bench.dialogs, bench.desktop, bench.claims,
                                                           bench.progress});
     bench.form = std::make_unique<TForm1>(*bench.engine, bench.printers, bench.display, bench.work.path(), true, nullptr);
     bench.form->FormCreate();

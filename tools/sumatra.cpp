@@ -1,4 +1,4 @@
-// sumatra.exe -print-to "<printer>" <file>
+// sumatra.exe -print-to "<printer>" [-silent] <file>
 // Prints a PDF on a CUPS queue with lp, so the program can call it as it calls SumatraPDF on
 // Windows. Like SumatraPDF, it shrinks a page larger than the printable area to fit and never
 // enlarges a smaller one. Exits 0 when lp accepted the job, non-zero otherwise.
@@ -12,9 +12,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    // Its messages go to standard error in any case: "-silent" asks for what it already does.
+    if (args.size() == 4 && args.at(2) == QLatin1String("-silent"))
+        args.removeAt(2);
     if (args.size() != 3 || args.at(0) != QLatin1String("-print-to")) {
-        err << "uso: sumatra.exe -print-to \"<impressora>\" <arquivo>\n";
+        err << "uso: sumatra.exe -print-to \"<impressora>\" [-silent] <arquivo>\n";
         return 2;
     }
     const QString printer = args.at(1);

@@ -11,6 +11,7 @@ CycleRunner::CycleRunner(Engine& engine, ErrorBox& errors, TrayNotices& notices,
     : m_engine(engine), m_errors(errors), m_notices(notices), m_status(status)
 {
     connect(&engine.parts.progress, &CycleProgress::working, this, &CycleRunner::showWork);
+    connect(&engine.parts.progress, &CycleProgress::missing, this, &CycleRunner::showMissing);
 }
 
 void CycleRunner::tick(const CycleControls& controls)
@@ -52,6 +53,15 @@ void CycleRunner::showWork(const QString& text)
         m_statusBeforeWork = m_status.text();
     m_status.setText(text);
     m_notices.showWork(text);
+}
+
+void CycleRunner::showMissing(const QString& text)
+{
+    // Stays once the cycle's work is no longer shown, as a failed check's text does.
+    if (m_statusBeforeWork)
+        m_statusBeforeWork = text;
+    else
+        m_status.setText(text);
 }
 
 void CycleRunner::postLogWork(std::function<void()> work)

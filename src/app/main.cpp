@@ -5,15 +5,15 @@
 #include "app/TForm1.h"
 #include "app/WorkingFolderGuard.h"
 #include "cycle/DisplaySignals.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
-#include "cycle/UnrenamedPrints.h"
-#include "platform/ProgramLauncher.h"
 #include "engine/Engine.h"
 #include "platform/AllocatorTuning.h"
 #include "platform/ConsoleReach.h"
 #include "platform/EndSignals.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/SessionStart.h"
 #include "platform/SystemRandom.h"
 #include "platform/qt/QtDesktop.h"
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
     }
     }
 
-    QtPrinters printers; // the cycles'
+    QtPrinters printers;       // the cycles'
     QtPrinters windowPrinters; // the "Configurar Impressora" button's, on the window's thread
     QtDialogs dialogs(kApplicationTitle);
     QtDesktop desktop;
@@ -109,11 +109,9 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    // Printed documents that refused their new name stay printed across a restart.
-    UnrenamedPrints unrenamed(QDir::current().filePath(UnrenamedPrints::kFileName));
-    Engine engine(
-        {settings, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, unrenamed,
-         progress});
+    FileClaims claims(random);
+    Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs,
+                   desktop, claims, progress});
     TForm1 Form1(engine, windowPrinters, display, QDir::currentPath(), trayAvailable,
                  trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
@@ -135,7 +133,7 @@ int main(int argc, char* argv[])
         Form1.MenuItem1Click();
     });
     // A session's end or a shutdown ends the program as "Finalizar" does.
-    EndSignals endSignals;
+    EndSignals endSignals(&stop, kEndWithin);
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
 #if defined(Q_OS_WIN) && !defined(QT_NO_SESSIONMANAGER)
     // Windows asks before the session ends and ends the program soon after the answer: the file

@@ -51,8 +51,12 @@ public:
 
     void programRunning(const QString& program, const QStringList& items, std::chrono::seconds elapsed) override;
 
+    // A program a stage needs cannot be found: `text` names it and says where it was looked for.
+    void programMissing(const QString& text) { emit missing(text); }
+
 signals:
     void working(const QString& text);
+    void missing(const QString& text);
 
 private:
     void setFile(const QString& name);

@@ -79,6 +79,12 @@ CycleReport::Outcome CycleReport::end()
 
 QString CycleReport::errorOf(const QString& entryText)
 {
+    // An error text followed by its cause, such as a program that was not found.
+    for (const QString* error : kErrorTexts) {
+        const qsizetype at = entryText.lastIndexOf(*error + LogTexts::kCauseSeparator);
+        if (at >= 0)
+            return entryText.mid(at + 1);
+    }
     for (const QString* error : kErrorTexts) {
         for (const QString& text : {*error, *error + LogTexts::kTimedOut}) {
             if (entryText.endsWith(text))

@@ -45,6 +45,25 @@ inline QString vanished(const QString& path)
     return QStringLiteral("Arquivo ") + path + QStringLiteral(" não pode ser impresso.");
 }
 
+// What a program that could not be found is told as: which program, where it was looked for and
+// what to do. `label` names the helper ("Ghostscript", "SumatraPDF"); `program` is what was asked for.
+inline QString missingProgram(const QString& label, const QString& program, const QString& where)
+{
+    const QString name = program.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const QString named = label == name ? name : label + QStringLiteral(" (") + name + QLatin1Char(')');
+    QString advice;
+    if (label == QLatin1String("Ghostscript"))
+        advice = QStringLiteral("instale-o ou escolha outro em Ghostscript");
+    else if (label == QLatin1String("SumatraPDF"))
+        advice = QStringLiteral("instale-o ou coloque o sumatra.exe na pasta do programa");
+    else
+        advice = QStringLiteral("coloque-o na pasta do programa ou na pasta de trabalho");
+    return named + QStringLiteral(" não encontrado ") + where + QStringLiteral(": ") + advice;
+}
+
+// Joins an error text and its cause, such as a missing program.
+inline const QString kCauseSeparator = QStringLiteral(": ");
+
 // The error text, with the time-out note when the program was ended for outliving its bound.
 inline QString failure(const QString& errorText, bool timedOut)
 {

@@ -52,10 +52,13 @@ void PrintLogActions::reprint(const Reprint& reprint)
         if (i < 0)
             continue; // taken back or cleared since it was ticked
         try {
-            // What SumatraPDF makes of the path is not examined; only a failed start or a hang
-            // is an error.
-            if (printPdf(m_programs, reprint.printer, PrintLog::pathOf(m_log.text(i))).timedOut) {
-                m_log.appendText(i, LogTexts::failure(LogTexts::kReprintError, true));
+            const ProgramResult printed =
+                printPdf(m_programs, reprint.printer, PrintLog::pathOf(m_log.text(i)));
+            if (printed.stopped)
+                return;
+            // A print command that says it could not print, hung or was killed did not print.
+            if (!printed.succeeded()) {
+                m_log.appendText(i, LogTexts::failure(LogTexts::kReprintError, printed.timedOut));
                 return;
             }
         } catch (const std::exception&) {
@@ -73,8 +76,9 @@ void PrintLogActions::btnLimparClick()
 
 bool PrintLogActions::clearConfirmed()
 {
-    return m_dialogs.askYesNo(QStringLiteral("Limpar Seleção"),
-                              QStringLiteral("Você realmente limpar as informações do registro de impressão ?"));
+    return m_dialogs.askYesNo(
+        QStringLiteral("Limpar Seleção"),
+        QStringLiteral("Você realmente limpar as informações do registro de impressão ?"));
 }
 
 void PrintLogActions::lstPrintDblClick(int selected)

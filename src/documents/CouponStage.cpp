@@ -2,14 +2,15 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
+#include "documents/MissingProgram.h"
 #include "documents/StoppedFile.h"
 
 #include <QFile>
 #include <optional>
 
-CouponStage::CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display,
+CouponStage::CouponStage(PrintLog& log, FileClaims& claims, const Programs& programs, CycleDisplay& display,
                          CycleProgress& progress)
-    : m_log(log), m_random(random), m_programs(programs), m_display(display), m_progress(progress)
+    : m_log(log), m_claims(claims), m_programs(programs), m_display(display), m_progress(progress)
 {
 }
 
@@ -22,27 +23,37 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
             continue;
         if (!files.begin(path))
             return End::Stopped;
+        const FileClaims::Claim claim = m_claims.claim(path, FileKind::Coupon);
+        if (claim.result == FileClaims::Result::Gone)
+            continue;
         const int item = m_log.add(path);
-        const QString newName = drawHandledName(m_random, path, FileKind::Coupon);
         // A coupon that keeps its name would be spooled again every cycle.
-        if (!QFile::rename(path, newName)) {
+        if (claim.result == FileClaims::Result::Refused) {
             m_log.appendText(item, LogTexts::kRenameError);
             continue;
         }
+        const QString& newName = claim.newName;
         std::optional<ProgramResult> spool;
         try {
             spool = m_programs.ExecutarPrograma(QStringLiteral("spool.exe"), {newName, printer});
+        } catch (const ProgramNotFound& missing) {
+            // The spooler is not there: the coupon is taken again once it is.
+            giveBackFailed(m_log, m_claims, item, path, newName,
+                           LogTexts::kCouponError +
+                               tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
+            return End::Failed;
         } catch (...) {
-            // not started: reported below like a refusal
+            giveBackFailed(m_log, m_claims, item, path, newName, LogTexts::kCouponError);
+            return End::Failed;
         }
-        if (spool && spool->stopped) {
+        if (spool->stopped) {
             // Ended by the stop, it may not have taken the coupon: found anew by the next start.
-            putBackUnprinted(m_log, item, path, newName);
+            putBackUnprinted(m_log, m_claims, item, path, newName);
             return End::Stopped;
         }
         // A spooler that reports failure, or hung, may not have taken the coupon: it is kept.
-        if (!spool || !spool->succeeded()) {
-            m_log.appendText(item, LogTexts::failure(LogTexts::kCouponError, spool && spool->timedOut));
+        if (!spool->succeeded()) {
+            m_log.appendText(item, LogTexts::failure(LogTexts::kCouponError, spool->timedOut));
             return End::Failed;
         }
         QFile::remove(newName);

@@ -2,24 +2,24 @@
 
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 #include "platform/Programs.h"
-#include "platform/Random.h"
 
 // Hands each coupon file ("*.cup"), under its new name, with the shipping printer's name to
 // the outside spooler "spool.exe", and deletes it once the spooler has taken it.
 class CouponStage : public Stage
 {
 public:
-    CouponStage(PrintLog& log, Random& random, const Programs& programs, CycleDisplay& display,
+    CouponStage(PrintLog& log, FileClaims& claims, const Programs& programs, CycleDisplay& display,
                 CycleProgress& progress);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
 private:
     PrintLog& m_log;
-    Random& m_random;
+    FileClaims& m_claims;
     const Programs& m_programs;
     CycleDisplay& m_display;
     CycleProgress& m_progress;

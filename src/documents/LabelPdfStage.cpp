@@ -1,8 +1,8 @@
 #include "documents/LabelPdfStage.h"
 
-#include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
 #include "documents/ListedPdf.h"
+#include "documents/MissingProgram.h"
 #include "documents/StoppedFile.h"
 #include "platform/Paths.h"
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-// What the name of a label file keeps: the stem ends with the underscore of "_labels.pdf".
-constexpr int kLabelsSuffixLength = 10;
+constexpr int kPdfSuffixLength = 4; // ".pdf" of the new name
 
 struct Half
 {
@@ -22,10 +21,10 @@ struct Half
     QString printError;
 };
 
-const Half kLabel{QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"), LogTexts::kLabelProcessError,
-                  LogTexts::kLabelPrintError};
-const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"), LogTexts::kDanfeProcessError,
-                  LogTexts::kDanfePrintError};
+const Half kLabel{QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"),
+                  LogTexts::kLabelProcessError, LogTexts::kLabelPrintError};
+const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"),
+                  LogTexts::kDanfeProcessError, LogTexts::kDanfePrintError};
 
 // A pass only counts when Ghostscript says so and its output is there.
 bool wrote(const ProgramResult& result, const QString& output)
@@ -35,8 +34,9 @@ bool wrote(const ProgramResult& result, const QString& output)
 
 } // namespace
 
-LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, const Programs& programs, CycleProgress& progress)
-    : m_log(log), m_random(random), m_programs(programs), m_progress(progress)
+LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, FileClaims& claims, const Programs& programs,
+                             CycleProgress& progress)
+    : m_log(log), m_random(random), m_claims(claims), m_programs(programs), m_progress(progress)
 {
 }
 
@@ -64,7 +64,7 @@ Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& input
             continue;
         if (!files.begin(path))
             return End::Stopped;
-        if (!isPdfToHandle(path, m_log))
+        if (!isPdfToHandle(path, m_log, m_claims))
             continue;
         switch (handle(path, inputs)) {
         case Outcome::Handled:
@@ -79,13 +79,15 @@ Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& input
     return End::Completed;
 }
 
-std::optional<ProgramResult> LabelPdfStage::tryRun(const QString& program, const QStringList& items) const
+std::optional<ProgramResult> LabelPdfStage::tryRun(const QString& program, const QStringList& items)
 {
     try {
         return m_programs.ExecutarPrograma(program, items);
+    } catch (const ProgramNotFound& missing) {
+        m_cause = tellMissing(m_progress, QStringLiteral("Ghostscript"), missing);
     } catch (...) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 LabelPdfStage::Outcome LabelPdfStage::markFaulty(int item, const QString& newName, const QString& errorText,
@@ -99,66 +101,72 @@ LabelPdfStage::Outcome LabelPdfStage::markFaulty(int item, const QString& newNam
 LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInputs& inputs)
 {
     const QString& ghost = inputs.ghost;
+    // Claimed before anything of it runs: a second station on the folder leaves it alone.
+    const FileClaims::Claim claim = m_claims.claim(path, FileKind::LabelPdf);
+    if (claim.result == FileClaims::Result::Gone)
+        return Outcome::Handled;
     const int item = m_log.add(path);
-
-    m_random.reseed();
-    const QString tmp = pathIn(inputs.destino, tempBaseName(m_random.drawTempNumber()));
-    const QString postScript = tmp + QStringLiteral(".gs");
-    const QString newName = handledName(path, FileKind::LabelPdf, m_random.drawNameNumber());
-    const QString stem = path.left(path.size() - kLabelsSuffixLength);
-
-    const auto toPostScript =
-        tryRun(ghost, {QStringLiteral("-o"), postScript, QStringLiteral("-sDEVICE=ps2write"),
-                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-f"), path});
-    if (!toPostScript) {
-        m_log.appendText(item, LogTexts::kProcessError);
-        return Outcome::Failed;
-    }
-    if (toPostScript->stopped) {
-        QFile::remove(postScript);
-        putBackUnprinted(m_log, item, path);
-        return Outcome::Stopped;
-    }
-    // Renamed even when Ghostscript could not read it, so a broken PDF is not tried every cycle.
-    // One that keeps its name would be cropped and printed again by every cycle: it is left
-    // alone, nothing of it printed, and the stage goes on with the next file.
-    if (!QFile::rename(path, newName)) {
-        QFile::remove(postScript);
+    if (claim.result == FileClaims::Result::Refused) {
+        // Cropped and printed under a name that says it is new, it would be printed again by
+        // every cycle: it is left alone, and the stage goes on with the next file.
         m_log.appendText(item, LogTexts::kRenameError);
         return Outcome::Faulty;
     }
+    const QString& newName = claim.newName;
+    const QString postScript =
+        pathIn(inputs.destino, tempBaseName(m_random.drawTempNumber())) + QStringLiteral(".gs");
+    // The halves carry the file's new, unique name: a later download of the same name never
+    // replaces an earlier order's halves, and each log entry reprints its own order.
+    const QString stem = newName.left(newName.size() - kPdfSuffixLength) + QLatin1Char('_');
+    const QString labelName = stem + kLabel.fileSuffix;
+    const QString danfeName = stem + kDanfe.fileSuffix;
+    auto removeMade = [&] {
+        for (const QString& made : {postScript, labelName, danfeName})
+            QFile::remove(made);
+    };
+    // Nothing of the file printed yet: what this run made goes, and the file is found anew.
+    auto putBack = [&] {
+        removeMade();
+        putBackUnprinted(m_log, m_claims, item, path, newName);
+        return Outcome::Stopped;
+    };
+    // A program that could not run, or died while this program runs on: the file is taken
+    // again by a later cycle, not marked as broken.
+    m_cause.clear();
+    auto giveBack = [&](const QString& errorText) {
+        removeMade();
+        giveBackFailed(m_log, m_claims, item, path, newName, errorText + m_cause);
+        return Outcome::Failed;
+    };
+
+    const auto toPostScript = tryRun(ghost, {QStringLiteral("-o"), postScript,
+                                             QStringLiteral("-sDEVICE=ps2write"), QStringLiteral("-dNOPAUSE"),
+                                             QStringLiteral("-dBATCH"), QStringLiteral("-f"), newName});
+    if (!toPostScript || toPostScript->killed())
+        return giveBack(LogTexts::kProcessError);
+    if (toPostScript->stopped)
+        return putBack();
+    // A PDF Ghostscript cannot read keeps its new name, so it is not tried every cycle.
     if (!wrote(*toPostScript, postScript))
         return markFaulty(item, newName, LogTexts::failure(LogTexts::kProcessError, toPostScript->timedOut),
                           postScript);
 
-    const QString labelName = stem + kLabel.fileSuffix;
-    const QString danfeName = stem + kDanfe.fileSuffix;
-    // Nothing of the file printed yet: the halves this run made go, and the file is found anew.
-    auto putBack = [&] {
-        for (const QString& made : {postScript, labelName, danfeName})
-            QFile::remove(made);
-        putBackUnprinted(m_log, item, path, newName);
-        return Outcome::Stopped;
-    };
-
     for (const Half* half : {&kLabel, &kDanfe}) {
         const QString output = stem + half->fileSuffix;
-        // A half of an earlier file with the same stem is replaced anyway; removing it first
-        // keeps a stale half from passing for one this run wrote.
+        // Removed first, so that nothing left by an earlier run passes for what this run wrote.
         QFile::remove(output);
         const auto crop =
             tryRun(ghost, {QStringLiteral("-o"), output, QStringLiteral("-sDEVICE=pdfwrite"),
                            QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-c"),
                            QStringLiteral("[/CropBox [%1]").arg(half->cropBox), QStringLiteral("-c"),
                            QStringLiteral(" /PAGES pdfmark"), QStringLiteral("-f"), postScript});
-        if (!crop) {
-            m_log.appendText(item, half->processError);
-            return Outcome::Failed;
-        }
+        if (!crop || crop->killed())
+            return giveBack(half->processError);
         if (crop->stopped)
             return putBack();
         if (!wrote(*crop, output))
-            return markFaulty(item, newName, LogTexts::failure(half->processError, crop->timedOut), postScript);
+            return markFaulty(item, newName, LogTexts::failure(half->processError, crop->timedOut),
+                              postScript);
     }
     QFile::remove(postScript);
 
@@ -173,13 +181,15 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
-        // What SumatraPDF reports is not read; only a failed start or a hang is an error.
-        std::optional<ProgramResult> print;
-        try {
-            print = printPdf(m_programs, printer, stem + half->fileSuffix);
-        } catch (...) {
+        const std::optional<ProgramResult> print = tryPrint(printer, stem + half->fileSuffix);
+        if (!print) {
+            // SumatraPDF is not there: taken again once it is, unless a half already went out.
+            if (!anyPrinted)
+                return giveBack(half->printError);
+            m_log.appendText(item, half->printError + m_cause);
+            return Outcome::Failed;
         }
-        if (print && print->stopped) {
+        if (print->stopped) {
             if (!anyPrinted)
                 return putBack();
             // The label went out: sent again by the next start, it would be printed twice. The
@@ -187,11 +197,25 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
             m_log.appendText(item, half->printError);
             return Outcome::Stopped;
         }
-        if (!print || print->timedOut) {
-            m_log.appendText(item, LogTexts::failure(half->printError, print && print->timedOut));
+        // A print command that says it could not print, hung or was killed did not print for
+        // sure: the file keeps its new name, so it is not printed again by itself, and its
+        // entry reprints it.
+        if (!print->succeeded()) {
+            m_log.appendText(item, LogTexts::failure(half->printError, print->timedOut));
             return Outcome::Failed;
         }
         anyPrinted = true;
     }
     return Outcome::Handled;
+}
+
+std::optional<ProgramResult> LabelPdfStage::tryPrint(const QString& printer, const QString& path)
+{
+    try {
+        return printPdf(m_programs, printer, path);
+    } catch (const ProgramNotFound& missing) {
+        m_cause = tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing);
+    } catch (...) {
+    }
+    return std::nullopt;
 }

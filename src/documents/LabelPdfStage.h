@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 #include "platform/Programs.h"
@@ -10,14 +11,16 @@
 #include <optional>
 
 // Turns each marketplace label PDF ("*_labels.pdf") into a label PDF and a DANFE PDF beside
-// it: Ghostscript writes the source as PostScript into the destination folder, then once per
-// half a PDF whose pages carry the half's crop box. The halves the print rule asks for go to
-// the shipping-label printer, and the source gets its new name. A stop that ends a program
-// before either half was printed puts the file back as it was found.
+// it: the file is claimed (given its new name) first, then Ghostscript writes it as PostScript
+// into the destination folder, then once per half a PDF whose pages carry the half's crop box,
+// named after the new name. The halves the print rule asks for go to the shipping-label
+// printer. A stop that ends a program before either half was printed puts the file back as it
+// was found.
 class LabelPdfStage : public Stage
 {
 public:
-    LabelPdfStage(PrintLog& log, Random& random, const Programs& programs, CycleProgress& progress);
+    LabelPdfStage(PrintLog& log, Random& random, FileClaims& claims, const Programs& programs,
+                  CycleProgress& progress);
 
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
@@ -39,19 +42,23 @@ private:
         // Ghostscript ran but wrote nothing usable, or the file refused its new name; the file
         // is marked and the stage goes on.
         Faulty,
-        // A program could not be run: the stage ends.
+        // A program could not be run, died, or could not print: the stage ends.
         Failed,
         // The stop ended one of its programs: the stage ends.
         Stopped,
     };
 
     Outcome handle(const QString& path, const CycleInputs& inputs);
-    // Runs the program; no value when it could not be started.
-    std::optional<ProgramResult> tryRun(const QString& program, const QStringList& items) const;
+    // Run the program; no value when it could not be started, and then m_cause says why when
+    // it was not found.
+    std::optional<ProgramResult> tryRun(const QString& program, const QStringList& items);
+    std::optional<ProgramResult> tryPrint(const QString& printer, const QString& path);
     Outcome markFaulty(int item, const QString& newName, const QString& errorText, const QString& tempFile);
 
     PrintLog& m_log;
     Random& m_random;
+    FileClaims& m_claims;
     const Programs& m_programs;
     CycleProgress& m_progress;
+    QString m_cause; // of the last program that could not be started, after its error text
 };

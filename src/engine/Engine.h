@@ -1,14 +1,13 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/FileFinder.h"
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
 #include "cycle/ProcessingCycle.h"
 #include "cycle/RepeatedFailures.h"
-#include "cycle/UnrenamedPrints.h"
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
@@ -21,6 +20,7 @@
 #include "platform/Printers.h"
 #include "platform/Programs.h"
 #include "platform/Random.h"
+#include "settings/Settings.h"
 
 // The stages wired into the processing cycle in their fixed order, and the print log's
 // actions: everything the window's timer and log buttons drive. The program builds one and
@@ -42,7 +42,8 @@ public:
         const Programs& programs;
         Dialogs& dialogs;
         Desktop& desktop;
-        UnrenamedPrints& unrenamed;
+        // Every stage gives a file its new name through it before anything of it runs.
+        FileClaims& claims;
         // What the stages report and whether the cycle is to stop; the programs should report
         // to it and follow its stop as well (ProgramLauncher::setWatcher, setStopRequest).
         CycleProgress& progress;

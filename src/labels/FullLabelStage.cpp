@@ -74,9 +74,9 @@ const FullLabelStage::LineTable& FullLabelStage::lineTable(Kind kind)
     return kind == Kind::Produto ? kProduto : kProducto;
 }
 
-FullLabelStage::FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+FullLabelStage::FullLabelStage(PrintLog& log, FileClaims& claims, Printers& printers, CycleDisplay& display,
                                HeaderBarcodes& header, Kind kind, CycleProgress& progress)
-    : LabelStage(log, random, printers, display, header, progress,
+    : LabelStage(log, claims, printers, display, header, progress,
                  {FileKind::Full, PrinterGroup::Full, lineTable(kind).printLine, 2, LogTexts::kFullLabels,
                   LogTexts::kFullError}),
       m_table(lineTable(kind))

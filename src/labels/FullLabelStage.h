@@ -37,8 +37,8 @@ public:
 
     static const LineTable& lineTable(Kind kind);
 
-    FullLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
-                   Kind kind, CycleProgress& progress);
+    FullLabelStage(PrintLog& log, FileClaims& claims, Printers& printers, CycleDisplay& display,
+                   HeaderBarcodes& header, Kind kind, CycleProgress& progress);
 
 protected:
     void readLine(LabelValues& values, bool moreLines) override;

@@ -10,9 +10,9 @@
 
 Q_LOGGING_CATEGORY(lcLabels, "taluvo.labels", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
 
-LabelStage::LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+LabelStage::LabelStage(PrintLog& log, FileClaims& claims, Printers& printers, CycleDisplay& display,
                        HeaderBarcodes& header, CycleProgress& progress, LabelStageTraits traits)
-    : m_header(header), m_log(log), m_random(random), m_display(display), m_progress(progress),
+    : m_header(header), m_log(log), m_claims(claims), m_display(display), m_progress(progress),
       m_traits(std::move(traits)), m_rowPrinter(printers)
 {
 }
@@ -29,14 +29,23 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
         // A file begun runs no program and is printed through to its end.
         if (!files.begin(path))
             return End::Stopped;
+        startFile();
+        // Claimed before it is read: a file that keeps its name would be found and printed
+        // again by the next cycle, and a second station on the folder leaves a claimed one alone.
+        const FileClaims::Claim claim = m_claims.claim(path, m_traits.fileKind);
+        if (claim.result == FileClaims::Result::Gone) {
+            m_header.putBackInPlace();
+            continue;
+        }
         const int ITEM = m_log.add(path);
-        const QString NEW_NAME = drawHandledName(m_random, path, m_traits.fileKind);
+        if (claim.result == FileClaims::Result::Refused) {
+            // Nothing of it was read or printed; the next file may well be fine.
+            m_log.appendText(ITEM, LogTexts::kRenameError);
+            m_header.putBackInPlace();
+            continue;
+        }
         try {
-            if (!handleFile(path, NEW_NAME, ITEM, printer)) {
-                // Nothing of it was read or printed; the next file may well be fine.
-                m_log.appendText(ITEM, LogTexts::kRenameError);
-                m_header.putBackInPlace();
-            }
+            handleFile(path, claim.newName, ITEM, printer);
         } catch (const std::exception& error) {
             qCWarning(lcLabels) << path << error.what();
             return failed(ITEM);
@@ -55,13 +64,9 @@ Stage::End LabelStage::failed(int item)
     return End::Failed;
 }
 
-bool LabelStage::handleFile(const QString& path, const QString& newName, int item,
+void LabelStage::handleFile(const QString& path, const QString& newName, int item,
                             const CycleInputs::Printer& printer)
 {
-    startFile();
-    // A file that keeps its name would be found and printed again by the next cycle.
-    if (!QFile::rename(path, newName))
-        return false;
     LabelFile file(newName);
 
     m_values.startFile();
@@ -79,7 +84,6 @@ bool LabelStage::handleFile(const QString& path, const QString& newName, int ite
     finishFile();
     m_display.minimizeAndHide();
     recordResult(path, newName, item);
-    return true;
 }
 
 void LabelStage::printRow(const CycleInputs::Printer& printer)

@@ -2,6 +2,7 @@
 
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/HandledName.h"
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
@@ -9,7 +10,6 @@
 #include "labels/LabelPage.h"
 #include "labels/LabelRowPrinter.h"
 #include "labels/LabelValues.h"
-#include "platform/Random.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ struct LabelStageTraits
     QString errorSuffix;
 };
 
-// The frame every label stage runs on: for each file, a log entry and its new name, the walk
+// The frame every label stage runs on: for each file, its new name and a log entry, the walk
 // over its lines with the window brought up, a one-page document per row, and the outcome in
 // the print log. A failure appends the stage's error suffix to the file's entry and ends the
 // stage. Subclasses give the line rules, the cuts and the drawing of one label.
@@ -36,8 +36,8 @@ public:
     const LabelValues& values() const { return m_values; }
 
 protected:
-    LabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display, HeaderBarcodes& header,
-               CycleProgress& progress, LabelStageTraits traits);
+    LabelStage(PrintLog& log, FileClaims& claims, Printers& printers, CycleDisplay& display,
+               HeaderBarcodes& header, CycleProgress& progress, LabelStageTraits traits);
 
     // The stage's rules for the line just read into LINHA, numbered LINHAS: its checks, its
     // field lines, moving LB_POS on, and the short-row jump when moreLines is false.
@@ -61,14 +61,14 @@ protected:
     LabelValues m_values;
 
 private:
-    // False when the file refused its new name: then nothing of it was read.
-    bool handleFile(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
+    void handleFile(const QString& path, const QString& newName, int item,
+                    const CycleInputs::Printer& printer);
     End failed(int item);
     void printRow(const CycleInputs::Printer& printer);
     void recordResult(const QString& path, const QString& newName, int item);
 
     PrintLog& m_log;
-    Random& m_random;
+    FileClaims& m_claims;
     CycleDisplay& m_display;
     CycleProgress& m_progress;
     LabelStageTraits m_traits;

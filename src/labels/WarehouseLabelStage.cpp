@@ -69,10 +69,12 @@ const WarehouseLabelStage::Config& WarehouseLabelStage::sgc()
     return config;
 }
 
-WarehouseLabelStage::WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
-                                         HeaderBarcodes& header, const Config& config, CycleProgress& progress)
-    : LabelStage(log, random, printers, display, header, progress,
-                 {config.fileKind, PrinterGroup::Envios, kPrintLine, 3, config.logPrefix, config.errorSuffix}),
+WarehouseLabelStage::WarehouseLabelStage(PrintLog& log, FileClaims& claims, Printers& printers,
+                                         CycleDisplay& display, HeaderBarcodes& header, const Config& config,
+                                         CycleProgress& progress)
+    : LabelStage(
+          log, claims, printers, display, header, progress,
+          {config.fileKind, PrinterGroup::Envios, kPrintLine, 3, config.logPrefix, config.errorSuffix}),
       m_config(config)
 {
 }

@@ -49,7 +49,7 @@ public:
     static const Config& alm();
     static const Config& sgc();
 
-    WarehouseLabelStage(PrintLog& log, Random& random, Printers& printers, CycleDisplay& display,
+    WarehouseLabelStage(PrintLog& log, FileClaims& claims, Printers& printers, CycleDisplay& display,
                         HeaderBarcodes& header, const Config& config, CycleProgress& progress);
 
 protected:

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPrograms, "taluvo.programs", QtInfoMsg) // debug lines on request (QT_LOGGING_RULES)
@@ -26,6 +27,15 @@ QString withoutSurroundingQuotes(const QString& program)
     return program;
 }
 
+// Where resolve() looks, in the words a missing program's message uses.
+QString placesLooked(const QString& given)
+{
+    const QString program = withoutSurroundingQuotes(given);
+    if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator()))
+        return QStringLiteral("em %1").arg(QDir::toNativeSeparators(program));
+    return QStringLiteral("na pasta do programa, na pasta de trabalho nem no PATH");
+}
+
 } // namespace
 
 QString ProgramLauncher::resolve(const QString& given) const
@@ -40,8 +50,21 @@ QString ProgramLauncher::resolve(const QString& given) const
     // The program's own folder, then the working folder, then the search path, as Windows
     // looks a program up (where a name without an extension also finds its ".exe"): a
     // spooler kept beside the settings files is found too.
-    const QString near = QStandardPaths::findExecutable(program, m_ownFolders + QStringList{QDir::currentPath()});
+    const QString near =
+        QStandardPaths::findExecutable(program, m_ownFolders + QStringList{QDir::currentPath()});
     return near.isEmpty() ? QStandardPaths::findExecutable(program) : near;
+}
+
+bool ProgramLauncher::endArrives() const
+{
+    using namespace std::chrono;
+    constexpr milliseconds kGrace{500};
+    if (!m_stop)
+        return false;
+    const steady_clock::time_point until = steady_clock::now() + kGrace;
+    while (!m_stop->requested() && steady_clock::now() < until)
+        QThread::msleep(10);
+    return m_stop->requested();
 }
 
 ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QStringList& items) const
@@ -49,8 +72,11 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
     if (stopDue())
         return {0, false, false, true};
     const QString path = resolve(program);
-    if (path.isEmpty())
-        throw ProgramStartError(QStringLiteral("Programa não encontrado: %1").arg(program).toStdString());
+    if (path.isEmpty()) {
+        if (withoutSurroundingQuotes(program).isEmpty())
+            throw ProgramStartError("Nenhum programa informado");
+        throw ProgramNotFound(withoutSurroundingQuotes(program), placesLooked(program));
+    }
 
     QProcess process;
     process.setProgram(path);
@@ -72,15 +98,26 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
     for (;;) {
         const milliseconds ran = duration_cast<milliseconds>(steady_clock::now() - started);
         const milliseconds wait = std::clamp(m_bound - ran, milliseconds{1}, kSlice);
-        if (process.waitForFinished(static_cast<int>(wait.count())) || process.state() == QProcess::NotRunning)
-            return {process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
+        if (process.waitForFinished(static_cast<int>(wait.count())) ||
+            process.state() == QProcess::NotRunning) {
+            ProgramResult result{process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
+            // A session's end signals the program and its helpers at once, in no set order: a
+            // helper that died by a signal while the program's own end arrives was ended by the
+            // end, not by its file.
+            if (result.crashed && endArrives()) {
+                qCWarning(lcPrograms) << path << "ended with the program";
+                result.stopped = true;
+            }
+            return result;
+        }
         const steady_clock::duration elapsed = steady_clock::now() - started;
         const bool stopping = stopDue();
         if (stopping || elapsed >= m_bound) {
             if (stopping)
                 qCWarning(lcPrograms) << path << "was ended: the program is ending";
             else
-                qCWarning(lcPrograms) << path << "did not end within" << m_bound.count() << "ms and was ended";
+                qCWarning(lcPrograms)
+                    << path << "did not end within" << m_bound.count() << "ms and was ended";
             process.kill();
             process.waitForFinished(-1);
             return {process.exitCode(), true, !stopping, stopping};

@@ -30,6 +30,8 @@ public:
 
 private:
     bool stopDue() const { return m_stop && m_stop->deadlinePassed(); }
+    // Whether the program's end is requested now or within a moment.
+    bool endArrives() const;
 
     QStringList m_ownFolders;
     std::chrono::milliseconds m_bound;

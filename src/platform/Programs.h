@@ -11,14 +11,38 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The program was not found: what was asked for, and where it was looked for (a phrase of the
+// program's Portuguese, "na pasta do programa, na pasta de trabalho nem no PATH").
+class ProgramNotFound : public ProgramStartError
+{
+public:
+    ProgramNotFound(QString program, QString where)
+        : ProgramStartError(QStringLiteral("Programa não encontrado: %1").arg(program).toStdString()),
+          m_program(std::move(program)), m_where(std::move(where))
+    {
+    }
+
+    const QString& program() const { return m_program; }
+    const QString& where() const { return m_where; }
+
+private:
+    QString m_program;
+    QString m_where;
+};
+
 struct ProgramResult
 {
     int exitCode = 0;
     bool crashed = false;
     bool timedOut = false; // it outlived the time bound and was ended
-    bool stopped = false;  // the program is ending: it was ended at the stop's deadline, or never started
+    // The program is ending: it was ended at the stop's deadline, never started, or died by a
+    // signal that ended this program too.
+    bool stopped = false;
 
     bool succeeded() const { return !crashed && !timedOut && !stopped && exitCode == 0; }
+    // Ended by a signal (or terminated) from outside while this program runs on: a failure of
+    // this run, not of the file it was given.
+    bool killed() const { return crashed && !timedOut && !stopped; }
 };
 
 // External programs (Ghostscript, the PDF print command, the coupon spooler). Each item
@@ -37,8 +61,11 @@ public:
     virtual QString resolve(const QString& program) const = 0;
 };
 
-// Prints a whole PDF on the printer of that name with SumatraPDF's command line.
+// Prints a whole PDF on the printer of that name with SumatraPDF's command line. "-silent" makes
+// a file it cannot print end it with a failure instead of waiting on a message box that its
+// hidden window keeps from anyone.
 inline ProgramResult printPdf(const Programs& programs, const QString& printer, const QString& path)
 {
-    return programs.ExecutarPrograma(QStringLiteral("sumatra.exe"), {QStringLiteral("-print-to"), printer, path});
+    return programs.ExecutarPrograma(QStringLiteral("sumatra.exe"),
+                                     {QStringLiteral("-print-to"), printer, QStringLiteral("-silent"), path});
 }

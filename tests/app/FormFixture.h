@@ -50,7 +50,7 @@ struct FormFixture
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    UnrenamedPrints unrenamed;
+    FileClaims claims{random};
     bool trayAvailable = true;
     RecordingNotifier notifier;
     std::unique_ptr<Engine> engine;
@@ -60,9 +60,9 @@ struct FormFixture
     // Builds the window; start() also runs its creation handler, as the program does.
     TForm1& build()
     {
-        engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, display, printers, random, clock, *finder, programs, dialogs, desktop,
-                         unrenamed, progress});
+        engine =
+            std::make_unique<Engine>(Engine::Parts{settings, log, header, display, printers, random, clock,
+                                                   *finder, programs, dialogs, desktop, claims, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
@@ -86,7 +86,10 @@ struct FormFixture
 
     // One tick of the window's timer, waited for: the cycle runs on the engine's thread and
     // ends once its error box, if any, is closed. False when it did not end in time.
-    bool tick(int timeoutMs = 60000) const { return waitForSignal([this] { form->TimerTimer(); }, &TForm1::cycleEnded, timeoutMs); }
+    bool tick(int timeoutMs = 60000) const
+    {
+        return waitForSignal([this] { form->TimerTimer(); }, &TForm1::cycleEnded, timeoutMs);
+    }
     // A log button's work, waited for.
     bool logWork(const std::function<void()>& click, int timeoutMs = 60000) const
     {

@@ -122,6 +122,7 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     FormFixture f;
     f.fakes.install(QStringLiteral("gs"));
     f.fakes.setSleepMs(2500); // Ghostscript not answering for a while
+    f.fakes.setFault(QStringLiteral("ps2write"), 1, false); // and then finding the PDF broken: no more programs
     startReady(f);
     f.timer()->stop();
     f.folder.write("origem/123_labels.pdf", "%PDF-1.4");

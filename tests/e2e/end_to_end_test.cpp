@@ -140,8 +140,11 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
         return !files.filter(QRegularExpression(pattern)).isEmpty();
     };
     EXPECT_TRUE(hasFile("^Meus Envios/123_processado\\d+\\.pdf$")) << files.join(", ").toStdString();
-    EXPECT_TRUE(hasFile("^Meus Envios/123_etiqueta\\.pdf$"));
-    EXPECT_TRUE(hasFile("^Meus Envios/123_danfe\\.pdf$"));
+    // The halves carry the label file's new name.
+    const QStringList labelHalf = files.filter(QRegularExpression("^Meus Envios/123_processado\\d+_etiqueta\\.pdf$"));
+    const QStringList danfeHalf = files.filter(QRegularExpression("^Meus Envios/123_processado\\d+_danfe\\.pdf$"));
+    ASSERT_EQ(labelHalf.size(), 1) << files.join(", ").toStdString();
+    ASSERT_EQ(danfeHalf.size(), 1) << files.join(", ").toStdString();
     EXPECT_TRUE(hasFile("^Meus Envios/loja_produtos_processado\\d+\\.txt$"));
     EXPECT_TRUE(hasFile("^Meus Envios/estoque/55_processado\\d+\\.alm$"));
     EXPECT_TRUE(hasFile("^Meus Envios/estoque/56_processado\\d+\\.sgc$"));
@@ -167,9 +170,9 @@ TEST(EndToEnd, EveryKindOfFileReachesItsPrinter)
     // Shipping queue: the two cropped halves as they are, then the ALM row, then the SGC row.
     const QStringList shipping = jobsOf(envios);
     ASSERT_EQ(shipping.size(), 4);
-    EXPECT_EQ(readFile(shipping.at(0)), readFile(work.filePath(QStringLiteral("Meus Envios/123_etiqueta.pdf"))))
+    EXPECT_EQ(readFile(shipping.at(0)), readFile(work.filePath(labelHalf.first())))
         << "Envios job 1 is not the label half";
-    EXPECT_EQ(readFile(shipping.at(1)), readFile(work.filePath(QStringLiteral("Meus Envios/123_danfe.pdf"))))
+    EXPECT_EQ(readFile(shipping.at(1)), readFile(work.filePath(danfeHalf.first())))
         << "Envios job 2 is not the DANFE half";
 
     const QImage almPage = rasterise(shipping.at(2), 203, QStringLiteral("alm"));

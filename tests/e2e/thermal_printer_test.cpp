@@ -179,6 +179,7 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     PrintLog log;
     QtPrinters printers;
     FixedRandom random;
+    FileClaims claims(random);
     HeaderBarcodes header;
     StopRequest stop;
     CycleProgress progress(stop);
@@ -189,7 +190,7 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     QFile produto(QStringLiteral(TEST_DATA_DIR "/produto.txt"));
     ASSERT_TRUE(produto.open(QIODevice::ReadOnly));
     const QString fullFile = tree.write(QStringLiteral("loja_produto.txt"), produto.readAll());
-    ASSERT_EQ(FullLabelStage(log, random, printers, window, header, FullLabelStage::Kind::Produto, progress)
+    ASSERT_EQ(FullLabelStage(log, claims, printers, window, header, FullLabelStage::Kind::Produto, progress)
                   .run({fullFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(0).toStdString();
@@ -199,7 +200,7 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
                            "ALM\r\nAB-12\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n"
                            "ALM\r\nALM3\r\nProduto 3\r\nSKU-3\r\nCor 3\r\n";
     const QString almFile = tree.write(QStringLiteral("55.alm"), alm);
-    ASSERT_EQ(WarehouseLabelStage(log, random, printers, window, header, WarehouseLabelStage::alm(), progress)
+    ASSERT_EQ(WarehouseLabelStage(log, claims, printers, window, header, WarehouseLabelStage::alm(), progress)
                   .run({almFile}, window.inputs()),
               Stage::End::Completed)
         << log.text(log.count() - 1).toStdString();

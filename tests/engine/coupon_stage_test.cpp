@@ -9,7 +9,7 @@ namespace {
 
 struct CouponRig : DocumentRig
 {
-    CouponStage stage{log, random, programs, window, progress};
+    CouponStage stage{log, claims, programs, window, progress};
 
     explicit CouponRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)
@@ -37,7 +37,8 @@ TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHide
     EXPECT_EQ(rig.calls(), expected);
     // The spooler found each coupon under its new name, whole: it is deleted only afterwards.
     using Seen = QMap<QString, QByteArray>;
-    EXPECT_EQ(rig.fakes.filesSeen(), QList<Seen>({Seen{{firstNew, "cupom 1"}}, Seen{{secondNew, "cupom 2"}}}));
+    EXPECT_EQ(rig.fakes.filesSeen(),
+              QList<Seen>({Seen{{firstNew, "cupom 1"}}, Seen{{secondNew, "cupom 2"}}}));
     EXPECT_EQ(
         rig.entries(),
         QStringList({"Arquivo processado -------> " + firstNew, "--- Cupom ALMOXARIFADO --> " + first,
@@ -46,8 +47,8 @@ TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHide
     EXPECT_EQ(rig.window.windowEvents, QStringList({"hidden", "hidden"}));
 }
 
-// A coupon that vanished after the search cannot be given its new name: the spooler is not
-// handed a name that does not exist, and nothing is logged as processed.
+// A coupon that vanished after the search (another station on the folder took it) is none of
+// this program's business: no spool, no entry.
 TEST(CouponStage, SkipsHandledPathsAndDoesNotSpoolAVanishedCoupon)
 {
     CouponRig rig;
@@ -57,11 +58,13 @@ TEST(CouponStage, SkipsHandledPathsAndDoesNotSpoolAVanishedCoupon)
     EXPECT_EQ(rig.stage.run({handled, vanished}, rig.inputs()), Stage::End::Completed);
 
     EXPECT_TRUE(rig.calls().isEmpty());
-    EXPECT_EQ(rig.entries(), QStringList{vanished + " ERRO AO RENOMEAR O ARQUIVO"});
+    EXPECT_TRUE(rig.entries().isEmpty());
     EXPECT_TRUE(rig.source.exists("processado/3.cup"));
 }
 
-// The coupon keeps its new name, so it is neither lost nor spooled again; the stage ends.
+// A spooler that took the coupon but failed keeps it under its new name, so it is neither lost nor
+// spooled again; a spooler that is not there gives the coupon its name back, to be taken once it
+// is. Either way the stage ends.
 TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
 {
     const QString error = " ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO";
@@ -70,11 +73,14 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
         const char* name;
         std::function<void(CouponRig&)> arrange;
         QString errorText;
+        QString kept;
     } cases[] = {
         {"spooler missing", [](CouponRig& r) { QFile::remove(QDir(r.fakes.folder()).filePath("spool.exe")); },
-         error},
-        {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }, error},
-        {"spooler hangs", [](CouponRig& r) { r.fakes.hangOnCallWith("/1_"); }, error + " (NÃO TERMINOU A TEMPO)"},
+         error + ": spool.exe não encontrado na pasta do programa, na pasta de trabalho nem no PATH: coloque-o na pasta do programa ou na pasta de trabalho", "1.cup"},
+        {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }, error,
+         "1_processado17.cup"},
+        {"spooler hangs", [](CouponRig& r) { r.fakes.hangOnCallWith("/1_"); },
+         error + " (NÃO TERMINOU A TEMPO)", "1_processado17.cup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,8 +92,8 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
         EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
         EXPECT_EQ(rig.entries(), QStringList({first + c.errorText}));
-        EXPECT_EQ(rig.source.files(), QStringList({"1_processado17.cup", "2.cup"}));
-        EXPECT_EQ(rig.source.read("1_processado17.cup"), "cupom 1");
+        EXPECT_EQ(rig.source.files(), QStringList({c.kept, "2.cup"}));
+        EXPECT_EQ(rig.source.read(c.kept), "cupom 1");
         EXPECT_TRUE(rig.window.windowEvents.isEmpty());
     }
 }

@@ -3,6 +3,7 @@
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
+#include "support/MissingPrograms.h"
 #include "support/DocumentRig.h"
 
 #include <QDir>
@@ -23,12 +24,11 @@ public:
 
 struct CycleRig : DocumentRig
 {
-    LabelPdfStage labelPdf{log, random, programs, progress};
+    LabelPdfStage labelPdf{log, random, claims, programs, progress};
     RecordingStage fullProduto, fullProducto, alm, sgc;
-    PatternDocumentStage a4{log, random, programs, unrenamed, PatternDocumentStage::a4Route(), progress};
-    CouponStage coupons{log, random, programs, window, progress};
-    PatternDocumentStage shipping{log, random, programs, unrenamed, PatternDocumentStage::shippingRoute(),
-                                  progress};
+    PatternDocumentStage a4{log, claims, programs, PatternDocumentStage::a4Route(), progress};
+    CouponStage coupons{log, claims, programs, window, progress};
+    PatternDocumentStage shipping{log, claims, programs, PatternDocumentStage::shippingRoute(), progress};
     ProcessingCycle cycle{settings, window, finder, clock,
                           CycleStages{labelPdf, fullProduto, fullProducto, alm, sgc, a4, coupons, shipping}};
 
@@ -53,14 +53,16 @@ struct CycleRig : DocumentRig
         QList<QStringList> result;
         for (const QStringList& call : calls())
             if (call.first() == QLatin1String("sumatra.exe"))
-                result << QStringList{call.at(2), QDir(source.path()).relativeFilePath(call.at(3))};
+                result << QStringList{call.at(2), QDir(source.path()).relativeFilePath(call.last())};
         return result;
     }
 };
 
 } // namespace
 
-TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameCycle)
+// The halves carry the label file's new name, so a pattern that matches them (*etiqueta*) never
+// prints a shipping label a second time on the A4 printer.
+TEST(DocumentCycle, CroppedHalvesAreNotPrintedAgainByAPatternThatMatchesThem)
 {
     CycleRig rig;
     rig.patterns({"*etiqueta*"}, {});
@@ -68,12 +70,12 @@ TEST(DocumentCycle, CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameC
 
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
 
-    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Envios", "123_etiqueta.pdf"},
-                                                 {"Envios", "123_danfe.pdf"},
-                                                 {"Escritorio", "123_etiqueta.pdf"}}));
-    EXPECT_EQ(rig.source.files(),
-              QStringList({"123_danfe.pdf", "123_etiqueta.processado17.pdf", "123_processado17.pdf"}));
+    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Envios", "123_processado17_etiqueta.pdf"},
+                                                 {"Envios", "123_processado17_danfe.pdf"}}));
+    EXPECT_EQ(rig.source.files(), QStringList({"123_processado17.pdf", "123_processado17_danfe.pdf",
+                                               "123_processado17_etiqueta.pdf"}));
 }
 
 TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
@@ -85,7 +87,7 @@ TEST(DocumentCycle, FileMatchedByBothListsGoesToTheA4PrinterOnly)
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
-    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Escritorio", "nf.pdf"}}));
+    EXPECT_EQ(rig.printed(), QList<QStringList>({{"Escritorio", "nf.processado17.pdf"}}));
     EXPECT_EQ(rig.source.files(), QStringList({"nf.processado17.pdf"}));
 }
 
@@ -121,10 +123,9 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
 
-    const QString failed = "Arquivo processado -------> " + rig.source.filePath("boleto.processado17.pdf") +
-                           " ERRO AO IMPRIMIR DOCUMENTO A4";
-    const QString detail = "--- Documento A4 ---------> " + boleto;
-    EXPECT_EQ(rig.entries(), QStringList({failed, detail, failed, detail}));
+    // It keeps its found name, to be printed once SumatraPDF is there.
+    const QString failed = boleto + " ERRO AO IMPRIMIR DOCUMENTO A4" + kMissingSumatra;
+    EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
     EXPECT_EQ(rig.source.files(), QStringList({"9.cup", "boleto.pdf", "nf.pdf"}));
     EXPECT_TRUE(rig.calls().isEmpty());
 }

@@ -60,7 +60,7 @@ TEST(Faults, DestinationMissingStopsEveryStage)
 TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
 {
     WholeCycleRig rig(300ms);
-    rig.fakes.hangOnCallWith("123_labels.pdf");
+    rig.fakes.hangOnCallWith("123_processado17.pdf");
     rig.source.write("123_labels.pdf", "%PDF");
     rig.source.write("estoque.alm", oneAlmLabel());
     const auto start = std::chrono::steady_clock::now();
@@ -126,19 +126,22 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
     QString spooled;
     for (const QStringList& call : rig.calls()) {
         if (call.first() == "sumatra.exe") {
-            ASSERT_EQ(call.size(), 4);
+            ASSERT_EQ(call.size(), 5);
             EXPECT_EQ(call.at(2), rig.settings.PRNA4);
-            printed << relative(rig, call.at(3));
+            printed << relative(rig, call.at(4));
         } else if (call.first() == "spool.exe") {
             ASSERT_EQ(call.size(), 3);
             spooled = relative(rig, call.at(1));
         }
     }
     QStringList expected = names;
-    std::sort(expected.begin(), expected.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    expected.replaceInStrings(".pdf", ".processado17.pdf"); // printed under the new name
     EXPECT_EQ(printed, expected);
-    EXPECT_TRUE(QRegularExpression("^-9 \"cupom\"_processado\\d+\\.cup$").match(spooled).hasMatch()) << spooled.toStdString();
+    EXPECT_TRUE(QRegularExpression("^-9 \"cupom\"_processado\\d+\\.cup$").match(spooled).hasMatch())
+        << spooled.toStdString();
     for (QString name : names)
         EXPECT_TRUE(rig.source.exists(name.replace(".pdf", ".processado17.pdf"))) << name.toStdString();
 }

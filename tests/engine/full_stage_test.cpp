@@ -1,7 +1,7 @@
 #include "cycle/ProcessingCycle.h"
 #include "cycle/SharedWalk.h"
-#include "platform/FolderTimeTrust.h"
 #include "labels/FullLabelStage.h"
+#include "platform/FolderTimeTrust.h"
 #include "support/Barcodes.h"
 #include "support/LabelRig.h"
 
@@ -55,8 +55,8 @@ QByteArray crlf(const QList<QByteArray>& lines)
 
 struct FullRig : LabelRig
 {
-    FullLabelStage produto{log, random, printers, window, header, Kind::Produto, progress};
-    FullLabelStage producto{log, random, printers, window, header, Kind::Producto, progress};
+    FullLabelStage produto{log, claims, printers, window, header, Kind::Produto, progress};
+    FullLabelStage producto{log, claims, printers, window, header, Kind::Producto, progress};
 
     FullLabelStage& stage(Kind kind) { return kind == Kind::Produto ? produto : producto; }
 
@@ -399,7 +399,8 @@ struct CycleRig : FullRig
     FakeClock clock;
     SystemFolderTimeTrust trust;
     SharedWalk finder{clock, trust};
-    ProcessingCycle cycle{settings, window, finder, clock, {idle, produto, producto, idle, idle, idle, idle, idle}};
+    ProcessingCycle cycle{
+        settings, window, finder, clock, {idle, produto, producto, idle, idle, idle, idle, idle}};
 
     CycleRig()
     {

@@ -65,7 +65,7 @@ QList<QColor> pageColours(const QString& pdf)
 
 struct GhostscriptRig : DocumentRig
 {
-    LabelPdfStage stage{log, random, programs, progress};
+    LabelPdfStage stage{log, random, claims, programs, progress};
 
     GhostscriptRig()
     {
@@ -86,8 +86,8 @@ TEST(LabelPdfGhostscript, CropsEveryPageIntoLabelAndDanfeHalves)
 
     EXPECT_EQ(rig.stage.run({source}, rig.inputs()), Stage::End::Completed);
 
-    const QString label = rig.source.filePath("pedidos de hoje/123_etiqueta.pdf");
-    const QString danfe = rig.source.filePath("pedidos de hoje/123_danfe.pdf");
+    const QString label = rig.source.filePath("pedidos de hoje/123_processado17_etiqueta.pdf");
+    const QString danfe = rig.source.filePath("pedidos de hoje/123_processado17_danfe.pdf");
     const PdfBoxes labelBoxes = boxesOf(label);
     EXPECT_EQ(labelBoxes.pages, 2);
     EXPECT_EQ(labelBoxes.cropBoxes, QStringList({"27 150 290 575", "27 150 290 575"}));

@@ -1,5 +1,6 @@
 #include "documents/LabelPdfStage.h"
 #include "support/DocumentRig.h"
+#include "support/MissingPrograms.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -14,7 +15,7 @@ const QString kDanfeEntry = QStringLiteral("--- Danfe Simplificado  --> ");
 
 struct LabelRig : DocumentRig
 {
-    LabelPdfStage stage{log, random, programs, progress};
+    LabelPdfStage stage{log, random, claims, programs, progress};
 
     explicit LabelRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : DocumentRig(programBound)
@@ -68,30 +69,33 @@ TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrin
     rig.settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios");
     const QString folder = QStringLiteral("Meus Envios \"loja\"");
     const QString source = rig.source.write(folder + "/123_labels.pdf", "%PDF source");
-    const QString stem = rig.source.filePath(folder + "/123_");
+    const QString newName = rig.source.filePath(folder + "/123_processado17.pdf");
+    // The halves are named after the new name, which no later download can take again.
+    const QString stem = rig.source.filePath(folder + "/123_processado17_");
 
     EXPECT_EQ(rig.run({source}), Stage::End::Completed);
 
     const QList<QStringList> expected{
-        {"gs", "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", source},
+        {"gs", "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", newName},
         pass2(stem + "etiqueta.pdf", "27 150 290 575", rig.temp()),
         pass2(stem + "danfe.pdf", "290 150 555 575", rig.temp()),
-        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", stem + "etiqueta.pdf"},
-        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", stem + "danfe.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-silent", stem + "etiqueta.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-silent", stem + "danfe.pdf"},
     };
     EXPECT_EQ(rig.calls(), expected);
-    // Each program found its input: the source before its rename, the PostScript file before
-    // its deletion, each half once written.
+    // Each program found its input: the source under its new name, given before anything ran,
+    // the PostScript file before its deletion, each half once written.
     using Seen = QMap<QString, QByteArray>;
     const QByteArray written = "%PDF-1.4 fake output\n";
-    EXPECT_EQ(rig.fakes.filesSeen(),
-              QList<Seen>({Seen{{source, "%PDF source"}}, Seen{{rig.temp(), written}}, Seen{{rig.temp(), written}},
-                           Seen{{stem + "etiqueta.pdf", written}}, Seen{{stem + "danfe.pdf", written}}}));
-    EXPECT_EQ(rig.entries(),
-              QStringList({kProcessed + stem + "processado17.pdf", kLabelEntry + stem + "etiqueta.pdf",
-                           kDanfeEntry + stem + "danfe.pdf"}));
-    EXPECT_EQ(rig.source.files(), QStringList({folder + "/123_danfe.pdf", folder + "/123_etiqueta.pdf",
-                                               folder + "/123_processado17.pdf"}));
+    EXPECT_EQ(
+        rig.fakes.filesSeen(),
+        QList<Seen>({Seen{{newName, "%PDF source"}}, Seen{{rig.temp(), written}}, Seen{{rig.temp(), written}},
+                     Seen{{stem + "etiqueta.pdf", written}}, Seen{{stem + "danfe.pdf", written}}}));
+    EXPECT_EQ(rig.entries(), QStringList({kProcessed + newName, kLabelEntry + stem + "etiqueta.pdf",
+                                          kDanfeEntry + stem + "danfe.pdf"}));
+    EXPECT_EQ(rig.source.files(),
+              QStringList({folder + "/123_processado17.pdf", folder + "/123_processado17_danfe.pdf",
+                           folder + "/123_processado17_etiqueta.pdf"}));
     EXPECT_EQ(rig.source.read(folder + "/123_processado17.pdf"), "%PDF source");
     EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";
     EXPECT_EQ(rig.random.reseeds, 1);
@@ -105,8 +109,9 @@ TEST(LabelPdfStage, UpperCaseNameInSubfolderGetsLowerCaseNamesThere)
 
     rig.run({source});
 
-    EXPECT_EQ(rig.source.files(), QStringList({"lojas/norte/X_danfe.pdf", "lojas/norte/X_etiqueta.pdf",
-                                               "lojas/norte/X_processado17.pdf"}));
+    EXPECT_EQ(rig.source.files(),
+              QStringList({"lojas/norte/X_processado17.pdf", "lojas/norte/X_processado17_danfe.pdf",
+                           "lojas/norte/X_processado17_etiqueta.pdf"}));
     EXPECT_EQ(rig.entries().first(), kProcessed + rig.source.filePath("lojas/norte/X_processado17.pdf"));
 }
 
@@ -117,9 +122,9 @@ TEST(LabelPdfStage, PrintRuleChoosesTheHalvesToPrintButBothAreMadeAndLogged)
         QString rule;
         QStringList printed;
     } cases[] = {
-        {"Etiqueta + Danfe Simplificado", {"7_etiqueta.pdf", "7_danfe.pdf"}},
-        {"Somente Etiqueta", {"7_etiqueta.pdf"}},
-        {"Somente Danfe Simplificado", {"7_danfe.pdf"}},
+        {"Etiqueta + Danfe Simplificado", {"7_processado17_etiqueta.pdf", "7_processado17_danfe.pdf"}},
+        {"Somente Etiqueta", {"7_processado17_etiqueta.pdf"}},
+        {"Somente Danfe Simplificado", {"7_processado17_danfe.pdf"}},
         {"Não imprimir automaticamente", {}},
         {"somente etiqueta", {}},
         {"", {}},
@@ -135,28 +140,34 @@ TEST(LabelPdfStage, PrintRuleChoosesTheHalvesToPrintButBothAreMadeAndLogged)
             printed << QFileInfo(file).fileName();
         EXPECT_EQ(printed, c.printed);
         EXPECT_EQ(rig.entries().size(), 3);
-        EXPECT_TRUE(rig.source.exists("7_etiqueta.pdf") && rig.source.exists("7_danfe.pdf"));
+        EXPECT_TRUE(rig.source.exists("7_processado17_etiqueta.pdf") &&
+                    rig.source.exists("7_processado17_danfe.pdf"));
     }
 }
 
-TEST(LabelPdfStage, SkipsHandledPathsSilentlyAndLogsVanishedFiles)
+// A file gone since the search (another station on the folder took it) is skipped silently; a
+// second listing of a file this program took says that it cannot be printed again.
+TEST(LabelPdfStage, SkipsHandledPathsAndFilesTakenElsewhereSilentlyAndLogsASecondListing)
 {
     LabelRig rig;
     const QString handled = rig.source.write("processados/1_labels.pdf");
     const QString vanished = rig.source.filePath("2_labels.pdf");
     const QString present = rig.source.write("3_labels.pdf");
 
-    EXPECT_EQ(rig.run({handled, vanished, present}), Stage::End::Completed);
+    EXPECT_EQ(rig.run({handled, vanished, present, present}), Stage::End::Completed);
 
-    EXPECT_EQ(rig.entries(), QStringList({"Arquivo " + vanished + " não pode ser impresso.",
-                                          kProcessed + rig.source.filePath("3_processado17.pdf"),
-                                          kLabelEntry + rig.source.filePath("3_etiqueta.pdf"),
-                                          kDanfeEntry + rig.source.filePath("3_danfe.pdf")}));
+    EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("3_processado17.pdf"),
+                                          kLabelEntry + rig.source.filePath("3_processado17_etiqueta.pdf"),
+                                          kDanfeEntry + rig.source.filePath("3_processado17_danfe.pdf"),
+                                          "Arquivo " + present + " não pode ser impresso."}));
     EXPECT_EQ(rig.ghostscriptRuns(), 3);
     EXPECT_TRUE(rig.source.exists("processados/1_labels.pdf"));
 }
 
-// A program that cannot be started ends the stage; the next label file waits for the next cycle.
+// A program that cannot be started, or dies by a signal while the program runs on, ends the
+// stage; the file gets its name back, unless a half of it went out, and the next label file
+// waits for the next cycle. A print command that says it could not print is that half's failure:
+// the file keeps its new name, so it is not printed again by itself.
 TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
 {
     const struct
@@ -167,27 +178,47 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
         bool renamed;
         bool tempLeft;
     } cases[] = {
+        // A program that is not found is named, with where it was looked for.
         {"Ghostscript missing", [](LabelRig& r) { r.window.ghost = "gswin32c.exe"; },
-         "<path> ERRO AO PROCESSAR", false, false},
+         "<path> ERRO AO PROCESSAR: Ghostscript (gswin32c.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou escolha outro em "
+         "Ghostscript",
+         false, false},
         {"empty Ghostscript text", [](LabelRig& r) { r.window.ghost = ""; }, "<path> ERRO AO PROCESSAR",
          false, false},
         {"Ghostscript gone before the label crop",
-         [](LabelRig& r) { r.ghostscriptVanishesAfter("ps2write"); }, "<path> ERRO AO PROCESSAR ETIQUETA",
-         true, true},
+         [](LabelRig& r) { r.ghostscriptVanishesAfter("ps2write"); },
+         "<path> ERRO AO PROCESSAR ETIQUETA" + missingGhostscript("gswin64c.exe"),
+         false, false},
         {"Ghostscript gone before the DANFE crop",
-         [](LabelRig& r) { r.ghostscriptVanishesAfter("27 150 290 575"); }, "<path> ERRO AO PROCESSAR DANFE",
-         true, true},
+         [](LabelRig& r) { r.ghostscriptVanishesAfter("27 150 290 575"); },
+         "<path> ERRO AO PROCESSAR DANFE" + missingGhostscript("gswin64c.exe"),
+         false, false},
+        {"Ghostscript killed in its first pass", [](LabelRig& r) { r.fakes.killOnCallWith("ps2write"); },
+         "<path> ERRO AO PROCESSAR", false, false},
+        {"Ghostscript killed in the DANFE crop",
+         [](LabelRig& r) { r.fakes.killOnCallWith("290 150 555 575"); }, "<path> ERRO AO PROCESSAR DANFE",
+         false, false},
         {"SumatraPDF missing", [](LabelRig& r) { QFile::remove(r.fakes.folder() + "/sumatra.exe"); },
-         kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
+         "<path> ERRO AO IMPRIMIR ETIQUETA: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou coloque o "
+         "sumatra.exe na pasta do programa",
+         false, false},
         {"SumatraPDF missing, DANFE only",
          [](LabelRig& r) {
              r.window.rule = "Somente Danfe Simplificado";
              QFile::remove(r.fakes.folder() + "/sumatra.exe");
          },
-         kProcessed + "<new> ERRO AO IMPRIMIR DANFE", true, false},
+         "<path> ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou coloque o "
+         "sumatra.exe na pasta do programa",
+         false, false},
         {"SumatraPDF gone after the label print",
          [](LabelRig& r) { r.fakes.vanishAfterCallWith("-print-to"); },
-         kProcessed + "<new> ERRO AO IMPRIMIR DANFE", true, false},
+         kProcessed + "<new> ERRO AO IMPRIMIR DANFE" + kMissingSumatra, true, false},
+        {"SumatraPDF says the label did not print",
+         [](LabelRig& r) { r.fakes.setExitCode("sumatra.exe", 1); },
+         kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
+        {"SumatraPDF killed while printing the label",
+         [](LabelRig& r) { r.fakes.killOnCallWith("-print-to"); },
+         kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +233,10 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
         EXPECT_EQ(rig.entries().first(), QString(c.entry).replace("<path>", first).replace("<new>", newName));
         EXPECT_EQ(rig.source.exists("a_labels.pdf"), !c.renamed);
         EXPECT_EQ(rig.source.exists("a_processado17.pdf"), c.renamed);
+        if (!c.renamed) {
+            EXPECT_EQ(rig.source.files(), QStringList({"a_labels.pdf", "b_labels.pdf"}))
+                << "no half left behind";
+        }
         EXPECT_EQ(rig.destination.exists("000000000000BEEF.gs"), c.tempLeft);
         EXPECT_TRUE(rig.source.exists("b_labels.pdf"));
         EXPECT_FALSE(rig.entries().contains(second));
@@ -223,21 +258,24 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
         QString errorText;
         int runs;
     } cases[] = {
-        {"PostScript pass exits 1", "/a_labels.pdf", 1, true, false, " ERRO AO PROCESSAR", 1},
-        {"PostScript pass writes nothing", "/a_labels.pdf", 0, false, false, " ERRO AO PROCESSAR", 1},
-        {"PostScript pass hangs", "/a_labels.pdf", 0, true, true, " ERRO AO PROCESSAR (NÃO TERMINOU A TEMPO)", 1},
-        {"label crop exits 1", "/a_etiqueta.pdf", 1, true, false, " ERRO AO PROCESSAR ETIQUETA", 2},
-        {"label crop writes nothing over a stale half", "/a_etiqueta.pdf", 0, false, false,
+        {"PostScript pass exits 1", "/a_processado17.pdf", 1, true, false, " ERRO AO PROCESSAR", 1},
+        {"PostScript pass writes nothing", "/a_processado17.pdf", 0, false, false, " ERRO AO PROCESSAR", 1},
+        {"PostScript pass hangs", "/a_processado17.pdf", 0, true, true,
+         " ERRO AO PROCESSAR (NÃO TERMINOU A TEMPO)", 1},
+        {"label crop exits 1", "/a_processado17_etiqueta.pdf", 1, true, false, " ERRO AO PROCESSAR ETIQUETA",
+         2},
+        {"label crop writes nothing over a stale half", "/a_processado17_etiqueta.pdf", 0, false, false,
          " ERRO AO PROCESSAR ETIQUETA", 2},
-        {"DANFE crop exits 2", "/a_danfe.pdf", 2, true, false, " ERRO AO PROCESSAR DANFE", 3},
-        {"DANFE crop hangs", "/a_danfe.pdf", 0, true, true, " ERRO AO PROCESSAR DANFE (NÃO TERMINOU A TEMPO)", 3},
+        {"DANFE crop exits 2", "/a_processado17_danfe.pdf", 2, true, false, " ERRO AO PROCESSAR DANFE", 3},
+        {"DANFE crop hangs", "/a_processado17_danfe.pdf", 0, true, true,
+         " ERRO AO PROCESSAR DANFE (NÃO TERMINOU A TEMPO)", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LabelRig rig(c.hangs ? std::chrono::milliseconds(500) : ProgramLauncher::kDefaultBound);
-        // Halves of an earlier file with the same stem must not pass for ones written now.
-        rig.source.write("a_etiqueta.pdf", "stale");
-        rig.source.write("a_danfe.pdf", "stale");
+        // Halves left under the same name must not pass for ones written now.
+        rig.source.write("a_processado17_etiqueta.pdf", "stale");
+        rig.source.write("a_processado17_danfe.pdf", "stale");
         const QString first = rig.source.write("a_labels.pdf");
         const QString second = rig.source.write("b_labels.pdf");
         // Only calls about the first file fail.
@@ -253,8 +291,8 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
         ASSERT_EQ(entries.size(), 4);
         EXPECT_EQ(entries.at(0), kFaulty + rig.source.filePath("a_processado17.pdf") + c.errorText);
         EXPECT_EQ(entries.at(1), kProcessed + rig.source.filePath("b_processado17.pdf"));
-        EXPECT_EQ(rig.sumatraFiles(),
-                  QStringList({rig.source.filePath("b_etiqueta.pdf"), rig.source.filePath("b_danfe.pdf")}));
+        EXPECT_EQ(rig.sumatraFiles(), QStringList({rig.source.filePath("b_processado17_etiqueta.pdf"),
+                                                   rig.source.filePath("b_processado17_danfe.pdf")}));
         EXPECT_EQ(rig.ghostscriptRuns(), c.runs + 3);
         EXPECT_TRUE(rig.source.exists("a_processado17.pdf"));
         EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";

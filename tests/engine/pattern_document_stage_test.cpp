@@ -2,6 +2,7 @@
 #include "support/DocumentRig.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -16,7 +17,6 @@ struct RouteCase
     QString printer;
     QString detailPrefix;
     QString errorText;
-    bool printsNewName;
 };
 
 // Built on first use, after the program's constant texts exist.
@@ -24,9 +24,9 @@ const std::vector<RouteCase>& routes()
 {
     static const std::vector<RouteCase> cases{
         {"A4", PatternDocumentStage::a4Route(), "HP LaserJet \"A4\"", "--- Documento A4 ---------> ",
-         " ERRO AO IMPRIMIR DOCUMENTO A4", false},
+         " ERRO AO IMPRIMIR DOCUMENTO A4"},
         {"shipping", PatternDocumentStage::shippingRoute(), "Zebra ZD220", "--- Impressora de Envios -> ",
-         " ERRO AO IMPRIMIR ETIQUETA DE ENVIO", true},
+         " ERRO AO IMPRIMIR ETIQUETA DE ENVIO"},
     };
     return cases;
 }
@@ -37,7 +37,7 @@ struct PatternRig : DocumentRig
 
     explicit PatternRig(const RouteCase& c,
                         std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
-        : DocumentRig(programBound), stage(log, random, programs, unrenamed, c.route, progress)
+        : DocumentRig(programBound), stage(log, claims, programs, c.route, progress)
     {
         settings.PRNA4 = QStringLiteral("HP LaserJet \"A4\"");
         settings.PRN = QStringLiteral("Zebra ZD220");
@@ -46,7 +46,7 @@ struct PatternRig : DocumentRig
 
 } // namespace
 
-TEST(PatternDocumentStage, PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder)
+TEST(PatternDocumentStage, RenamesFirstThenPrintsOnItsPrinterUnderTheNewName)
 {
     for (const RouteCase& c : routes()) {
         SCOPED_TRACE(c.name);
@@ -58,17 +58,16 @@ TEST(PatternDocumentStage, PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder)
 
         EXPECT_EQ(rig.stage.run({boleto, doc}, rig.inputs()), Stage::End::Completed);
 
-        // A4 prints the file under its found name and renames it afterwards; the shipping printer
-        // gets it under its new name.
+        // Claimed before it is printed: a second station on the folder never prints it too.
         const QList<QStringList> expected{
-            {"sumatra.exe", "-print-to", c.printer, c.printsNewName ? boletoNew : boleto},
-            {"sumatra.exe", "-print-to", c.printer, c.printsNewName ? docNew : doc},
+            {"sumatra.exe", "-print-to", c.printer, "-silent", boletoNew},
+            {"sumatra.exe", "-print-to", c.printer, "-silent", docNew},
         };
         EXPECT_EQ(rig.calls(), expected);
-        // SumatraPDF found each file under the name it was given, renamed before or after it ran.
+        // SumatraPDF found each file under the name it was given.
         using Seen = QMap<QString, QByteArray>;
-        EXPECT_EQ(rig.fakes.filesSeen(), QList<Seen>({Seen{{expected[0].last(), "boleto"}},
-                                                      Seen{{expected[1].last(), "doc"}}}));
+        EXPECT_EQ(rig.fakes.filesSeen(),
+                  QList<Seen>({Seen{{expected[0].last(), "boleto"}}, Seen{{expected[1].last(), "doc"}}}));
         EXPECT_EQ(rig.entries(), QStringList({kProcessed + boletoNew, c.detailPrefix + boleto,
                                               kProcessed + docNew, c.detailPrefix + doc}));
         EXPECT_EQ(rig.source.files(),
@@ -96,8 +95,8 @@ TEST(PatternDocumentStage, SkipsHandledPathsAndLogsASecondListingAsVanished)
     }
 }
 
-// Logged as processed before printing; the error text is appended and the stage ends. The A4
-// file still has its found name and is tried again next cycle; the shipping one was renamed.
+// Without SumatraPDF the file gets its found name back, to be printed once SumatraPDF is there;
+// its entry names it with the error text, and the stage ends.
 TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
 {
     for (const RouteCase& c : routes()) {
@@ -109,30 +108,41 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
 
         EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
-        EXPECT_EQ(rig.entries(),
-                  QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") + c.errorText,
-                               c.detailPrefix + first}));
-        EXPECT_EQ(rig.source.files(),
-                  QStringList({c.printsNewName ? "a.processado17.pdf" : "a.pdf", "b.pdf"}));
+        EXPECT_EQ(rig.entries(), QStringList{first + c.errorText + ": SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: "
+                                                                      "instale-o ou coloque o sumatra.exe na pasta do programa"});
+        EXPECT_EQ(rig.source.files(), QStringList({"a.pdf", "b.pdf"}));
     }
 }
 
-// A print that hangs until it is ended fails its file, but the file keeps its new name, so it
-// is not printed again every cycle; the log entry can reprint it.
-TEST(PatternDocumentStage, SumatraThatHangsEndsTheStageAndTheFileKeepsItsNewName)
+// A print that says it could not print, hangs until it is ended, or is killed fails its file,
+// never logged as printed alone; the file keeps its new name, so it is not printed again every
+// cycle, and the log entry can reprint it.
+TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
 {
+    const struct
+    {
+        const char* name;
+        std::function<void(FakePrograms&)> arrange;
+        QString note;
+    } faults[] = {
+        {"exits 1", [](FakePrograms& f) { f.setExitCode("sumatra.exe", 1); }, ""},
+        {"hangs", [](FakePrograms& f) { f.hangOnCallWith("/a."); }, " (NÃO TERMINOU A TEMPO)"},
+        {"killed", [](FakePrograms& f) { f.killOnCallWith("/a."); }, ""},
+    };
     for (const RouteCase& c : routes()) {
-        SCOPED_TRACE(c.name);
-        PatternRig rig(c, std::chrono::milliseconds(500));
-        const QString first = rig.source.write("a.pdf");
-        const QString second = rig.source.write("b.pdf");
-        rig.fakes.hangOnCallWith("/a.");
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(c.name) + ", " + fault.name);
+            PatternRig rig(c, std::chrono::milliseconds(500));
+            const QString first = rig.source.write("a.pdf");
+            const QString second = rig.source.write("b.pdf");
+            fault.arrange(rig.fakes);
 
-        EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
+            EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
-        EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") + c.errorText +
-                                                  " (NÃO TERMINOU A TEMPO)",
-                                              c.detailPrefix + first}));
-        EXPECT_EQ(rig.source.files(), QStringList({"a.processado17.pdf", "b.pdf"}));
+            EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") +
+                                                      c.errorText + fault.note,
+                                                  c.detailPrefix + first}));
+            EXPECT_EQ(rig.source.files(), QStringList({"a.processado17.pdf", "b.pdf"}));
+        }
     }
 }

@@ -127,13 +127,15 @@ TEST(PrintHistory, ADamagedLineCostsThatLineOnly)
     const QByteArray zeros(4096, '\0');
     const Case cases[] = {
         {"last line cut inside a letter, then the zeros a file system leaves",
-         "0\tArquivo processado -------> /envios/a_processado1.alm\n1\t/envios/b.alm\n1\t/envios/b.alm ERRO AO "
+         "0\tArquivo processado -------> /envios/a_processado1.alm\n1\t/envios/b.alm\n1\t/envios/b.alm ERRO "
+         "AO "
          "IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO\n2\tArquivo N\xc3" +
              zeros,
          {"Arquivo processado -------> /envios/a_processado1.alm",
           "/envios/b.alm ERRO AO IMPRIMIR ETIQUETAS DO QUONDEX ALMOXARIFADO"}},
         {"damaged lines between good ones",
-         "0\tprimeira\nsem tabulacao\n1\t\xff\xfe\n" + zeros + "\n2\tterceira\n3\tbarra no fim \\\n4\tquinta\n",
+         "0\tprimeira\nsem tabulacao\n1\t\xff\xfe\n" + zeros +
+             "\n2\tterceira\n3\tbarra no fim \\\n4\tquinta\n",
          {"primeira", "terceira", "quinta"}},
         {"a withdrawn entry", "0\tprimeira\n1\trepetida\n1\n2\tterceira\n", {"primeira", "terceira"}},
     };
@@ -173,5 +175,6 @@ TEST(PrintHistory, ARestoredEntryIsReprintedAsANewOne)
 
     actions.btnReimprimirClick();
 
-    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra", "/envios/123_danfe.pdf"}}));
+    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra", "-silent",
+                                                  "/envios/123_danfe.pdf"}}));
 }

@@ -59,10 +59,11 @@ TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
 
     b.actions.btnReimprimirClick();
     const QList<QStringList> expected{
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "/envios/123_processado17.pdf"},
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "cupons/9.cup"}, // 27-character prefix
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "bels.pdf ERRO AO PROCESSAR"}, // error text is part of the path
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/123_processado17.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "cupons/9.cup"}, // 27-character prefix
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent",
+         "bels.pdf ERRO AO PROCESSAR"}, // error text is part of the path
     };
     EXPECT_EQ(b.fakes.calls(), expected);
     EXPECT_TRUE(b.dialogs.messages.isEmpty());
@@ -108,8 +109,10 @@ TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
 
     b.actions.btnReimprimirClick();
 
-    EXPECT_EQ(b.log.text(0), QString("--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR (NÃO TERMINOU A TEMPO)"));
-    EXPECT_EQ(b.fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "/b.pdf"}}));
+    EXPECT_EQ(b.log.text(0),
+              QString("--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR (NÃO TERMINOU A TEMPO)"));
+    EXPECT_EQ(b.fakes.calls(),
+              QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/b.pdf"}}));
 }
 
 TEST(ClearLog, AsksAndClearsOnlyOnYes)
@@ -145,7 +148,7 @@ TEST(DoubleClick, EchoesThePathAndOpensAnExistingFile)
 
     b.actions.lstPrintDblClick(1); // bare path + error: the 29th character on names no file
     EXPECT_EQ(b.log.text(6), "R DOCUMENTO A4");
-    b.actions.lstPrintDblClick(2); // empty entry
+    b.actions.lstPrintDblClick(2);  // empty entry
     b.actions.lstPrintDblClick(-1); // nothing selected
     EXPECT_EQ(b.log.count(), 7);
     EXPECT_EQ(b.desktop.openedFiles.size(), 1);

@@ -36,7 +36,7 @@ void unblock(const TempTree& tree, const QString& newName)
 
 } // namespace
 
-// Where the file is renamed before anything is printed, a refusal stops it there: nothing
+// Every file is renamed before anything of it runs, so a refusal stops it there: nothing run,
 // printed or spooled, nothing logged as processed, and the next cycle tries again quietly.
 TEST(RefusedRename, StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce)
 {
@@ -54,6 +54,7 @@ TEST(RefusedRename, StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce)
         {"SGC", "lista.sgc", "SGC\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n", "lista_processado17.sgc"},
         {"coupon", "9.cup", "cupom", "9_processado17.cup"},
         {"shipping document", "nf 1.pdf", "%PDF", "nf 1.processado17.pdf"},
+        {"A4 document", "boleto.pdf", "%PDF", "boleto.processado17.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,12 +70,8 @@ TEST(RefusedRename, StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce)
         EXPECT_EQ(rig.entries(), QStringList{native(rig.source, c.file) + kRenameError});
         EXPECT_TRUE(rig.source.exists(c.file));
         EXPECT_TRUE(rig.printers.pages.isEmpty());
-        for (const QStringList& call : rig.calls()) {
-            // Only Ghostscript's first pass runs, which comes before the rename.
-            EXPECT_EQ(call.first(), "gs");
-            EXPECT_TRUE(call.contains("-sDEVICE=ps2write")) << call.join(' ').toStdString();
-        }
-        EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary PostScript file is deleted";
+        EXPECT_TRUE(rig.calls().isEmpty()) << "no program runs for an unclaimed file";
+        EXPECT_TRUE(rig.destination.files().isEmpty());
 
         unblock(rig.source, c.newName);
         rig.cycle.TimerTimer(rig.window);
@@ -102,54 +99,4 @@ TEST(RefusedRename, TheStageGoesOnWithItsNextFile)
                                " - Etiquetas impressas: 3"}));
     EXPECT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.header.bc.isVisible());
-}
-
-// An A4 document is printed before it is renamed: one printed but not renamed is remembered,
-// also across a restart, and later cycles only try the rename again until it succeeds or the
-// file changes.
-TEST(RefusedRename, APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain)
-{
-    WholeCycleRig rig;
-    const QString boleto = native(rig.source, "boleto.pdf");
-    rig.source.write("boleto.pdf", "%PDF boleto");
-    blockNewName(rig.source, "boleto.processado17.pdf");
-    rig.settle();
-
-    for (int cycle = 0; cycle < 3; ++cycle)
-        rig.cycle.TimerTimer(rig.window);
-    EXPECT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"});
-    EXPECT_EQ(rig.entries(), QStringList({boleto + kRenameError, "--- Documento A4 ---------> " + boleto}));
-
-    {
-        // A restart: the memory comes back from its file, and the program does not print it again.
-        UnrenamedPrints reloaded(rig.state.filePath(UnrenamedPrints::kFileName));
-        Engine restarted({rig.settings, rig.log, rig.header, rig.window, rig.printers, rig.random, rig.clock,
-                          rig.finder, rig.programs, rig.dialogs, rig.desktop, reloaded, rig.progress});
-        restarted.cycle().TimerTimer(rig.window); // its first look at the file
-        rig.settle();
-        restarted.cycle().TimerTimer(rig.window);
-        EXPECT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"});
-
-        unblock(rig.source, "boleto.processado17.pdf");
-        restarted.cycle().TimerTimer(rig.window);
-        EXPECT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"}) << "renamed, not printed";
-        EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado17.pdf"});
-        EXPECT_EQ(rig.entries().last(), "Arquivo processado -------> " + native(rig.source, "boleto.processado17.pdf"));
-    }
-}
-
-TEST(RefusedRename, AnA4DocumentWrittenAnewUnderARememberedNameIsPrintedAgain)
-{
-    WholeCycleRig rig;
-    rig.source.write("boleto.pdf", "%PDF boleto");
-    blockNewName(rig.source, "boleto.processado17.pdf");
-    rig.settle();
-    rig.cycle.TimerTimer(rig.window);
-    rig.cycle.TimerTimer(rig.window);
-    ASSERT_EQ(rig.programsCalled(), QStringList{"sumatra.exe"});
-
-    rig.source.write("boleto.pdf", "%PDF outro boleto");
-    rig.settle();
-    rig.cycle.TimerTimer(rig.window);
-    EXPECT_EQ(rig.programsCalled(), QStringList({"sumatra.exe", "sumatra.exe"}));
 }

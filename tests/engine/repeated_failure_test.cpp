@@ -1,6 +1,7 @@
 // A file that fails the same way cycle after cycle keeps its one entry, on screen and in the
 // history; a new failure or a success gets entries of its own.
 #include "cycle/PrintHistory.h"
+#include "support/MissingPrograms.h"
 #include "support/WholeCycleRig.h"
 
 #include <QDir>
@@ -40,15 +41,14 @@ TEST(RepeatedFailures, AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory)
         {"Ghostscript cannot be started", "123_labels.pdf",
          [](WholeCycleRig& rig) { rig.window.ghost = QStringLiteral("gs-ausente"); },
          [](const WholeCycleRig& rig) {
-             return QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR"};
+             return QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR" +
+                                missingGhostscript("gs-ausente")};
          }},
-        // Its new name is drawn anew every cycle; the failure is the same.
+        // It gets its found name back every cycle, under a new name drawn anew each time.
         {"SumatraPDF cannot be started", "boleto.pdf",
          [](WholeCycleRig& rig) { QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe")); },
          [](const WholeCycleRig& rig) {
-             return QStringList{"Arquivo processado -------> " + native(rig.source, "boleto.processado1.pdf") +
-                                    " ERRO AO IMPRIMIR DOCUMENTO A4",
-                                "--- Documento A4 ---------> " + native(rig.source, "boleto.pdf")};
+             return QStringList{native(rig.source, "boleto.pdf") + " ERRO AO IMPRIMIR DOCUMENTO A4" + kMissingSumatra};
          }},
     };
     for (const Case& c : cases) {
@@ -86,18 +86,19 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
     rig.window.ghost = QStringLiteral("gs");
     rig.source.mkdir("123_processado17.pdf"); // the new name is taken
     cycles(2);
+    ASSERT_TRUE(QDir(rig.source.filePath("123_processado17.pdf")).removeRecursively());
     rig.window.ghost = QStringLiteral("gs-ausente");
     cycles(2);
     rig.window.ghost = QStringLiteral("gs");
-    ASSERT_TRUE(QDir(rig.source.filePath("123_processado17.pdf")).removeRecursively());
     cycles(1);
 
-    EXPECT_EQ(rig.entries(),
-              QStringList({path + " ERRO AO PROCESSAR", path + " ERRO AO RENOMEAR O ARQUIVO",
-                           path + " ERRO AO PROCESSAR",
-                           "Arquivo processado -------> " + native(rig.source, "123_processado17.pdf"),
-                           "--- Etiqueta -------------> " + native(rig.source, "123_etiqueta.pdf"),
-                           "--- Danfe Simplificado  --> " + native(rig.source, "123_danfe.pdf")}));
+    EXPECT_EQ(
+        rig.entries(),
+        QStringList({path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente"), path + " ERRO AO RENOMEAR O ARQUIVO",
+                     path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente"),
+                     "Arquivo processado -------> " + native(rig.source, "123_processado17.pdf"),
+                     "--- Etiqueta -------------> " + native(rig.source, "123_processado17_etiqueta.pdf"),
+                     "--- Danfe Simplificado  --> " + native(rig.source, "123_processado17_danfe.pdf")}));
 }
 
 // "Limpar" empties the log: the next failure of the same file is shown again.
@@ -111,7 +112,8 @@ TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
     rig.log.clear();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
-    EXPECT_EQ(rig.entries(), QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR"});
+    EXPECT_EQ(rig.entries(),
+              QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente")});
 }
 
 namespace {

@@ -24,21 +24,26 @@ namespace {
 const QString kProcessed = QStringLiteral("Arquivo processado -------> ");
 
 // Requests the stop from another thread, as the window does, once a stand-in has been called
-// with an argument containing `part`; the program then running may go on for `grace`.
+// with an argument containing `part` (the stand-in named `program`, where given: a crop's output
+// names the half its print is given too); the program then running may go on for `grace`.
 class StopWhenCalled
 {
 public:
-    StopWhenCalled(DocumentRig& rig, const QString& part, std::chrono::milliseconds grace)
-        : m_thread([this, &rig, part, grace] {
+    StopWhenCalled(DocumentRig& rig, const QString& part, std::chrono::milliseconds grace,
+                   const QString& program = {})
+        : m_thread([this, &rig, part, grace, program] {
               m_seen = waitFor(
                   [&] {
-                      for (const QStringList& call : rig.calls())
-                          for (const QString& argument : call)
+                      for (const QStringList& call : rig.calls()) {
+                          if (!program.isEmpty() && call.first() != program)
+                              continue;
+                          for (const QString& argument : call.mid(1))
                               if (argument.contains(part))
                                   return true;
+                      }
                       return false;
                   },
-                  20000);
+                  20000, 10);
               m_requestedAt = SteadyClock::now();
               rig.stop.request(m_requestedAt + grace);
           })
@@ -120,10 +125,11 @@ TEST(StopDuringCycle, AStopWithTimeLeftLetsTheCurrentFileFinishWhole)
 
     rig.cycle.TimerTimer(rig.window);
 
-    const QString stem = rig.source.filePath("a_");
-    EXPECT_EQ(rig.source.files(), QStringList({"a_danfe.pdf", "a_etiqueta.pdf", "a_processado17.pdf",
-                                               "b_labels.pdf", "boleto 1.pdf"}));
-    EXPECT_EQ(rig.entries(), QStringList({kProcessed + stem + "processado17.pdf",
+    const QString stem = rig.source.filePath("a_processado17_");
+    EXPECT_EQ(rig.source.files(),
+              QStringList({"a_processado17.pdf", "a_processado17_danfe.pdf", "a_processado17_etiqueta.pdf",
+                           "b_labels.pdf", "boleto 1.pdf"}));
+    EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a_processado17.pdf"),
                                           "--- Etiqueta -------------> " + stem + "etiqueta.pdf",
                                           "--- Danfe Simplificado  --> " + stem + "danfe.pdf"}));
     EXPECT_EQ(rig.programsCalled(), QStringList({"gs", "gs", "gs", "sumatra.exe", "sumatra.exe"}));
@@ -144,20 +150,23 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPr
         {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", "gs", false},
         {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", "gs", false},
         {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", "gs", false},
-        {"label print", "Etiqueta + Danfe Simplificado", "a_etiqueta.pdf", "sumatra.exe", false},
-        {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_danfe.pdf", "sumatra.exe", false},
-        {"DANFE print after the label's", "Etiqueta + Danfe Simplificado", "a_danfe.pdf", "sumatra.exe", true},
+        {"label print", "Etiqueta + Danfe Simplificado", "a_processado17_etiqueta.pdf", "sumatra.exe", false},
+        {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_processado17_danfe.pdf", "sumatra.exe",
+         false},
+        {"DANFE print after the label's", "Etiqueta + Danfe Simplificado", "a_processado17_danfe.pdf",
+         "sumatra.exe", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentRig rig;
-        LabelPdfStage stage{rig.log, rig.random, rig.programs, rig.progress};
+        LabelPdfStage stage{rig.log, rig.random, rig.claims, rig.programs, rig.progress};
         rig.window.rule = c.rule;
         const QString a = rig.source.write("a_labels.pdf", "%PDF a");
         const QString b = rig.source.write("b_labels.pdf", "%PDF b");
         rig.fakes.hangOnCallWith(c.hangPart, c.program);
 
-        StopWhenCalled stopper(rig, c.hangPart, 0ms);
+        // The very call the case means: the DANFE crop's output names the DANFE's print too.
+        StopWhenCalled stopper(rig, c.hangPart, 0ms, c.program);
         const SteadyClock::time_point start = SteadyClock::now();
         EXPECT_EQ(stage.run({a, b}, rig.inputs()), Stage::End::Stopped);
         EXPECT_LT(SteadyClock::now() - start, 20s) << "the hung program was ended";
@@ -166,18 +175,40 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPr
         EXPECT_TRUE(rig.destination.files().isEmpty());
         EXPECT_FALSE(anyCallNames(rig.calls(), QStringLiteral("b_labels")));
         if (c.labelPrinted) {
-            const QString stem = rig.source.filePath("a_");
-            EXPECT_EQ(rig.source.files(),
-                      QStringList({"a_danfe.pdf", "a_etiqueta.pdf", "a_processado17.pdf", "b_labels.pdf"}));
-            EXPECT_EQ(rig.entries(),
-                      QStringList({kProcessed + stem + "processado17.pdf ERRO AO IMPRIMIR DANFE",
-                                   "--- Etiqueta -------------> " + stem + "etiqueta.pdf",
-                                   "--- Danfe Simplificado  --> " + stem + "danfe.pdf"}));
+            const QString stem = rig.source.filePath("a_processado17_");
+            EXPECT_EQ(rig.source.files(), QStringList({"a_processado17.pdf", "a_processado17_danfe.pdf",
+                                                       "a_processado17_etiqueta.pdf", "b_labels.pdf"}));
+            EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a_processado17.pdf") +
+                                                      " ERRO AO IMPRIMIR DANFE",
+                                                  "--- Etiqueta -------------> " + stem + "etiqueta.pdf",
+                                                  "--- Danfe Simplificado  --> " + stem + "danfe.pdf"}));
         } else {
             EXPECT_EQ(rig.source.files(), QStringList({"a_labels.pdf", "b_labels.pdf"}));
             EXPECT_EQ(rig.source.read("a_labels.pdf"), "%PDF a");
             EXPECT_TRUE(rig.entries().isEmpty());
         }
+    }
+}
+
+// A session's end signals the program and its helpers together: a helper that dies of it is the
+// program's end, not a failure of its file. The file is put back with no error entry, as at a
+// stop, whichever of the two is seen first.
+TEST(StopDuringCycle, AHelperKilledByTheSessionsEndIsAStopNotABrokenFile)
+{
+    for (const QString& part : {QStringLiteral("ps2write"), QStringLiteral("[/CropBox [290")}) {
+        SCOPED_TRACE(part.toStdString());
+        DocumentRig rig;
+        LabelPdfStage stage{rig.log, rig.random, rig.claims, rig.programs, rig.progress};
+        const QString a = rig.source.write("a_labels.pdf", "%PDF a");
+        rig.fakes.killOnCallWith(part);
+
+        StopWhenCalled stopper(rig, part, 60s, QStringLiteral("gs"));
+        EXPECT_EQ(stage.run({a}, rig.inputs()), Stage::End::Stopped);
+        stopper.join();
+
+        EXPECT_EQ(rig.source.files(), QStringList{"a_labels.pdf"});
+        EXPECT_TRUE(rig.entries().isEmpty());
+        EXPECT_TRUE(rig.destination.files().isEmpty());
     }
 }
 
@@ -194,21 +225,21 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
         QString second;
         QString program;
     } cases[] = {
-        {"A4 document, printed before its rename",
+        {"A4 document",
          [](DocumentRig& r) {
-             return std::make_unique<PatternDocumentStage>(r.log, r.random, r.programs, r.unrenamed,
+             return std::make_unique<PatternDocumentStage>(r.log, r.claims, r.programs,
                                                            PatternDocumentStage::a4Route(), r.progress);
          },
          "boleto a.pdf", "boleto b.pdf", "sumatra.exe"},
-        {"shipping document, renamed before printing",
+        {"shipping document",
          [](DocumentRig& r) {
-             return std::make_unique<PatternDocumentStage>(r.log, r.random, r.programs, r.unrenamed,
+             return std::make_unique<PatternDocumentStage>(r.log, r.claims, r.programs,
                                                            PatternDocumentStage::shippingRoute(), r.progress);
          },
          "nf a.pdf", "nf b.pdf", "sumatra.exe"},
         {"coupon",
          [](DocumentRig& r) {
-             return std::make_unique<CouponStage>(r.log, r.random, r.programs, r.window, r.progress);
+             return std::make_unique<CouponStage>(r.log, r.claims, r.programs, r.window, r.progress);
          },
          "cupom a.cup", "cupom b.cup", "spool.exe"},
     };
@@ -221,7 +252,7 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
         const QString hang = QFileInfo(c.first).completeBaseName();
         rig.fakes.hangOnCallWith(hang, c.program);
 
-        StopWhenCalled stopper(rig, hang, 0ms);
+        StopWhenCalled stopper(rig, hang, 0ms, c.program);
         EXPECT_EQ(stage->run({first, second}, rig.inputs()), Stage::End::Stopped);
         stopper.join();
 
@@ -229,7 +260,6 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
         EXPECT_EQ(rig.source.read(c.first), "primeiro");
         EXPECT_TRUE(rig.entries().isEmpty());
         EXPECT_EQ(rig.calls().size(), 1);
-        EXPECT_FALSE(rig.unrenamed.printed(first));
     }
 }
 
@@ -237,8 +267,8 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
 TEST(StopDuringCycle, LabelFileBegunIsPrintedThroughAndTheNextLeftAlone)
 {
     LabelRig rig;
-    WarehouseLabelStage alm{rig.log, rig.random, rig.printers, rig.window, rig.header, WarehouseLabelStage::alm(),
-                            rig.progress};
+    WarehouseLabelStage alm{
+        rig.log, rig.claims, rig.printers, rig.window, rig.header, WarehouseLabelStage::alm(), rig.progress};
     QObject::connect(&rig.progress, &CycleProgress::working,
                      [&rig](const QString&) { rig.stop.request(SteadyClock::now()); });
     const QByteArray label = "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n";

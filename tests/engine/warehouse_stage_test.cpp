@@ -60,8 +60,8 @@ QByteArray joined(const QList<QByteArray>& lines, const QByteArray& terminator =
 
 struct WarehouseRig : LabelRig
 {
-    WarehouseLabelStage alm{log, random, printers, window, header, WarehouseLabelStage::alm(), progress};
-    WarehouseLabelStage sgc{log, random, printers, window, header, WarehouseLabelStage::sgc(), progress};
+    WarehouseLabelStage alm{log, claims, printers, window, header, WarehouseLabelStage::alm(), progress};
+    WarehouseLabelStage sgc{log, claims, printers, window, header, WarehouseLabelStage::sgc(), progress};
 
     WarehouseLabelStage& stage(const KindCase& kind) { return kind.marker == "ALM" ? alm : sgc; }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "cycle/SharedWalk.h"
-#include "cycle/UnrenamedPrints.h"
 #include "platform/ProgramLauncher.h"
+#include "settings/Settings.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/RecordingPrinters.h"
@@ -32,7 +32,7 @@ struct DocumentRig
     FakeClock clock;
     FakePrograms fakes;
     TempTree state; // the program's own files, as its working folder holds them
-    UnrenamedPrints unrenamed{state.filePath(UnrenamedPrints::kFileName)};
+    FileClaims claims{random};
     // Followed by the stages and the stand-in programs, as in the program.
     StopRequest stop;
     CycleProgress progress{stop};

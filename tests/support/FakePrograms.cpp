@@ -99,6 +99,11 @@ void FakePrograms::vanishAfterCallWith(const QString& argumentPart)
     set(QStringLiteral("FAKE_PROGRAM_VANISH_MATCH"), argumentPart.toLocal8Bit());
 }
 
+void FakePrograms::killOnCallWith(const QString& argumentPart)
+{
+    set(QStringLiteral("FAKE_PROGRAM_KILL_MATCH"), argumentPart.toLocal8Bit());
+}
+
 void FakePrograms::hangOnCallWith(const QString& argumentPart, const QString& program)
 {
     set(QStringLiteral("FAKE_PROGRAM_HANG_MATCH"), argumentPart.toLocal8Bit());

@@ -36,6 +36,9 @@ public:
     // A call with an argument containing `argumentPart` removes its stand-in: later calls of
     // that program find it missing.
     void vanishAfterCallWith(const QString& argumentPart);
+    // A call with an argument containing `argumentPart` ends by SIGTERM once it has been
+    // recorded, as a helper does when a session ends.
+    void killOnCallWith(const QString& argumentPart);
 
 private:
     void set(const QString& variable, const QByteArray& value);

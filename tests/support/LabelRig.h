@@ -1,9 +1,10 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "labels/HeaderBarcodes.h"
+#include "settings/Settings.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
@@ -21,6 +22,7 @@ struct LabelRig
     PrintLog log;
     RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
     FixedRandom random;
+    FileClaims claims{random};
     HeaderBarcodes header;
     StopRequest stop;
     CycleProgress progress{stop};

@@ -7,14 +7,15 @@
 #include <QThread>
 #include <functional>
 
-// Waits until `done` holds, looking every quarter second; its last answer at the time-out.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+// Waits until `done` holds, looking every quarter second (or as often as asked); its last answer
+// at the time-out.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs, unsigned long intervalMs = 250)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (done())
             return true;
-        QThread::msleep(250);
+        QThread::msleep(intervalMs);
     }
     return done();
 }

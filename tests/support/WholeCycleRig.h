@@ -10,8 +10,8 @@ struct WholeCycleRig : DocumentRig
     HeaderBarcodes header;
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop, unrenamed,
-                   progress}};
+    Engine engine{{settings, log, header, window, printers, random, clock, finder, programs, dialogs, desktop,
+                   claims, progress}};
     ProcessingCycle& cycle = engine.cycle();
 
     explicit WholeCycleRig(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)

@@ -7,7 +7,8 @@
 // writes no output when $FAKE_PROGRAM_FAULT_NO_OUTPUT is set. A call with an argument containing
 // $FAKE_PROGRAM_VANISH_MATCH removes the stand-in itself, so that later calls cannot start it; one
 // with an argument containing $FAKE_PROGRAM_HANG_MATCH hangs for a minute first (only when it is named
-// $FAKE_PROGRAM_HANG_NAME, where that is set).
+// $FAKE_PROGRAM_HANG_NAME, where that is set). One with an argument containing
+// $FAKE_PROGRAM_KILL_MATCH ends by SIGTERM, as a helper does at a session's end.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
@@ -40,7 +42,8 @@ int main(int argc, char** argv)
     if (!logPath.isEmpty()) {
         QFile log(QString::fromLocal8Bit(logPath));
         if (log.open(QIODevice::Append)) {
-            log.write(QJsonDocument(QJsonObject{{"call", call}, {"files", files}}).toJson(QJsonDocument::Compact));
+            log.write(
+                QJsonDocument(QJsonObject{{"call", call}, {"files", files}}).toJson(QJsonDocument::Compact));
             log.write("\n");
         }
     }
@@ -57,6 +60,8 @@ int main(int argc, char** argv)
     const QString hangName = qEnvironmentVariable("FAKE_PROGRAM_HANG_NAME");
     if (anyArgumentContains("FAKE_PROGRAM_HANG_MATCH") && (hangName.isEmpty() || hangName == name))
         QThread::sleep(60);
+    if (anyArgumentContains("FAKE_PROGRAM_KILL_MATCH"))
+        std::raise(SIGTERM);
     if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
         QFile::remove(QCoreApplication::applicationFilePath());
     const bool faulty = anyArgumentContains("FAKE_PROGRAM_FAULT_MATCH");

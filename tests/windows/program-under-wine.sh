@@ -157,9 +157,11 @@ rm -f "$work/calls.jsonl"
 # offscreen platform from the prefix's plugins.
 (cd "$work" && WINEPATH="$(windows_path "$work/ferramentas")" wine start /unix "$menu/Taluvo Print.lnk") &
 pids+=($!)
-for _ in $(seq 300); do ls "$work/a4" | grep -q '^boleto\.processado' && break; sleep 0.1; done
+# The document is renamed first and then printed under its new name: wait for the print too.
+printed='"sumatra.exe","-print-to","A4","-silent","Z:[^"]*boleto\.processado'
+for _ in $(seq 300); do grep -q "$printed" "$work/calls.jsonl" 2>/dev/null && break; sleep 0.1; done
 ls "$work/a4" | grep -q '^boleto\.processado' || fail "the installed program did not take the A4 document: $(ls "$work/a4")"
-grep -q '"sumatra.exe","-print-to","A4","Z:' "$work/calls.jsonl" || fail "sumatra.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
+grep -q "$printed" "$work/calls.jsonl" || fail "sumatra.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
 stop_all
 wine "$installed/uninstall.exe" /S
 for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done

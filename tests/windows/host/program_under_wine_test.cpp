@@ -192,23 +192,31 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
     EXPECT_TRUE(temp.startsWith(windowsPath(destination) + QLatin1Char('\\'))) << temp.toStdString();
     EXPECT_EQ(ghostscript[0].mid(0, 2), QStringList({"gswin64c.exe", "-o"}));
     EXPECT_EQ(ghostscript[0].mid(3, 4), QStringList({"-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f"}));
+    // Claimed first: Ghostscript reads the file under its new name, and the halves carry it.
+    const QString claimed = ghostscript[0].value(7);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(windowsPath(source)) +
-                                   QStringLiteral("\\\\123_(labels|processado\\d+)\\.pdf$"))
-                    .match(ghostscript[0].value(7))
+                                   QStringLiteral("\\\\123_processado\\d+\\.pdf$"))
+                    .match(claimed)
                     .hasMatch())
         << ghostscript[0].join('|').toStdString();
-    const QString halves = windowsPath(source) + QLatin1Char('\\');
+    const QString halves = claimed.chopped(4) + QLatin1Char('_');
     for (int pass = 1; pass <= 2; ++pass) {
         const QStringList& call = ghostscript[pass];
         ASSERT_EQ(call.size(), 12) << call.join('|').toStdString();
         EXPECT_EQ(call.mid(0, 2), QStringList({"gswin64c.exe", "-o"}));
-        EXPECT_EQ(call[2], halves + (pass == 1 ? "123_etiqueta.pdf" : "123_danfe.pdf"));
+        EXPECT_EQ(call[2], halves + (pass == 1 ? "etiqueta.pdf" : "danfe.pdf"));
         EXPECT_EQ(call.mid(3, 4), QStringList({"-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c"}));
         EXPECT_TRUE(QRegularExpression("^\\[/CropBox \\[[0-9 .]+\\]$").match(call[7]).hasMatch()) << call[7].toStdString();
         EXPECT_EQ(call.mid(8), QStringList({"-c", " /PAGES pdfmark", "-f", temp}));
     }
     std::sort(sumatra.begin(), sumatra.end());
-    EXPECT_EQ(sumatra, QList<QStringList>({{"sumatra.exe", "-print-to", "A4", halves + "boleto de março.pdf"},
-                                           {"sumatra.exe", "-print-to", "Envios", halves + "123_danfe.pdf"},
-                                           {"sumatra.exe", "-print-to", "Envios", halves + "123_etiqueta.pdf"}}));
+    ASSERT_EQ(sumatra.size(), 3) << QDebug::toString(sumatra).toStdString();
+    EXPECT_EQ(sumatra[0].mid(0, 4), QStringList({"sumatra.exe", "-print-to", "A4", "-silent"}));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(windowsPath(source)) +
+                                   QStringLiteral("\\\\boleto de março\\.processado\\d+\\.pdf$"))
+                    .match(sumatra[0].value(4))
+                    .hasMatch())
+        << sumatra[0].join('|').toStdString();
+    EXPECT_EQ(sumatra.mid(1), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", halves + "danfe.pdf"},
+                                                 {"sumatra.exe", "-print-to", "Envios", "-silent", halves + "etiqueta.pdf"}}));
 }

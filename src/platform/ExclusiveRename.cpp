@@ -1,0 +1,79 @@
+#include "platform/ExclusiveRename.h"
+
+#include <QFile>
+
+#if defined(Q_OS_WIN)
+#include <QDir>
+#include <windows.h>
+#elif defined(Q_OS_LINUX)
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+RenameOutcome renameExclusively(const QString& from, const QString& to)
+{
+#if defined(Q_OS_WIN)
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    // Without MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying, and
+    // without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    if (MoveFileExW(source.c_str(), target.c_str(), 0))
+        return RenameOutcome::Renamed;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return RenameOutcome::SourceMissing;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return RenameOutcome::TargetExists;
+    default:
+        return RenameOutcome::Refused;
+    }
+#elif defined(Q_OS_LINUX)
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return RenameOutcome::Renamed;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without the no-replace flag (some shares): a hard link fails on an
+        // existing target just as well, and the old name is then let go.
+        if (::link(source.constData(), target.constData()) == 0) {
+            if (::unlink(source.constData()) == 0)
+                return RenameOutcome::Renamed;
+            error = errno;
+            ::unlink(target.constData());
+        } else {
+            error = errno;
+        }
+        // Nor hard links (FAT, some user-space file systems): a plain rename after a look, the
+        // best such a file system allows; still never a copy.
+        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+            struct stat existing;
+            if (::lstat(target.constData(), &existing) == 0)
+                return RenameOutcome::TargetExists;
+            if (::rename(source.constData(), target.constData()) == 0)
+                return RenameOutcome::Renamed;
+            error = errno;
+        }
+    }
+    switch (error) {
+    case ENOENT:
+        return RenameOutcome::SourceMissing;
+    case EEXIST:
+    case ENOTEMPTY:
+        return RenameOutcome::TargetExists;
+    default:
+        return RenameOutcome::Refused;
+    }
+#else
+    if (QFile::exists(to))
+        return RenameOutcome::TargetExists;
+    if (!QFile::exists(from))
+        return RenameOutcome::SourceMissing;
+    return QFile::rename(from, to) ? RenameOutcome::Renamed : RenameOutcome::Refused;
+#endif
+}
