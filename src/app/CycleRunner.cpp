@@ -36,6 +36,13 @@ void CycleRunner::tick(const CycleControls& controls)
 
 void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
 {
+    // Once the program's end has begun, nothing of the cycle is shown: an error box would keep
+    // the program from ending, and a notice would tell of a file the next start takes anew.
+    if (ending()) {
+        m_running = false;
+        emit cycleEnded();
+        return;
+    }
     if (error)
         m_errors.show(error);
     if (m_statusBeforeWork)
@@ -49,6 +56,8 @@ void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotice
 
 void CycleRunner::showWork(const QString& text)
 {
+    if (ending())
+        return;
     if (!m_statusBeforeWork)
         m_statusBeforeWork = m_status.text();
     m_status.setText(text);
@@ -57,11 +66,18 @@ void CycleRunner::showWork(const QString& text)
 
 void CycleRunner::showMissing(const QString& text)
 {
+    if (ending())
+        return;
     // Stays once the cycle's work is no longer shown, as a failed check's text does.
     if (m_statusBeforeWork)
         m_statusBeforeWork = text;
     else
         m_status.setText(text);
+}
+
+bool CycleRunner::ending() const
+{
+    return m_engine.parts.progress.stopRequested();
 }
 
 void CycleRunner::postLogWork(std::function<void()> work)

@@ -53,6 +53,8 @@ private:
     // ran: whether the cycle got past its checks.
     void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
     void showMissing(const QString& text);
+    // The program is ending: a stop was requested.
+    bool ending() const;
     void showWork(const QString& text);
     // Runs the log's work on the engine's thread, between cycles.
     void postLogWork(std::function<void()> work);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,9 +19,12 @@ class FailingSearch : public FileFinder
 {
 public:
     int calls = 0;
+    std::function<void()> whileSearching; // run in each search, on the engine's thread
     SearchResult find(const QString&, const QStringList&) override
     {
         ++calls;
+        if (whileSearching)
+            whileSearching();
         return {{}, "falha na busca da pasta de origem"};
     }
 };
@@ -89,6 +93,27 @@ TEST(WindowCycle, AnErrorEscapingTheCycleShowsTheErrorBoxAndTheNextCycleRuns)
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.dialogs.errors.size(), 2);
     EXPECT_EQ(search.calls, 2 * searchesPerCycle);
+}
+
+// The program's end begun while a cycle runs (a signal requests the stop at once): what the cycle
+// ends with is shown nowhere. An error box would keep the program alive past its end, and a
+// notice or a status text would tell of work the next start takes anew.
+TEST(WindowCycle, ACycleEndingAfterTheProgramsEndBeganShowsNothing)
+{
+    FormFixture f;
+    FailingSearch search;
+    f.finder = &search;
+    startReady(f);
+    const QString statusBefore = f.form->statusText();
+    const QString summaryBefore = f.notifier.summary;
+    search.whileSearching = [&f] { f.stop.request(StopRequest::Clock::now() + std::chrono::seconds(60)); };
+
+    ASSERT_TRUE(f.tick());
+
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    EXPECT_TRUE(f.notifier.notifications.isEmpty());
+    EXPECT_EQ(f.notifier.summary, summaryBefore);
+    EXPECT_EQ(f.form->statusText(), statusBefore);
 }
 
 TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
