@@ -60,10 +60,12 @@ CycleReport::Outcome CycleReport::end()
         const QString text = m_log.text(row);
         const QString error = errorOf(text);
         if (!error.isEmpty() || text.startsWith(LogTexts::kFaulty)) {
+            // A new download under the name of a failing file is another file: its failure is news.
+            const Told now{error, FileStamp::of(path)};
             const auto told = m_failing.constFind(path);
-            if (told == m_failing.cend() || *told != error)
+            if (told == m_failing.cend() || *told != now)
                 outcome.newFailures.append({path, error});
-            m_failing.insert(path, error);
+            m_failing.insert(path, now);
         } else if (text.startsWith(LogTexts::kProcessed)) {
             m_lastHandled = m_clock.now();
             m_failing.remove(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle/FileStamp.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -50,6 +51,12 @@ private:
     QMetaObject::Connection m_reset;
     bool m_watching = false;
     QList<std::pair<int, QString>> m_added; // this cycle's entries with their first text
-    QHash<QString, QString> m_failing;      // path -> error last told
+    struct Told
+    {
+        QString error;
+        FileStamp file;
+        friend bool operator==(const Told&, const Told&) = default;
+    };
+    QHash<QString, Told> m_failing; // path -> the failure last told, and of which file
     QDateTime m_lastHandled;
 };

@@ -1,10 +1,9 @@
 #include "cycle/FileClaims.h"
 
+#include "cycle/FileStamp.h"
 #include "platform/ExclusiveRename.h"
 
-#include <QDateTime>
 #include <QFileInfo>
-#include <optional>
 
 namespace {
 
@@ -14,29 +13,14 @@ constexpr int kDraws = 8;
 // The found names remembered; past that the memory starts again, as a listing is long gone.
 constexpr qsizetype kRemembered = 10000;
 
-struct Stamp
-{
-    qint64 size;
-    QDateTime modified;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-};
-
-std::optional<Stamp> stampOf(const QString& path)
-{
-    const QFileInfo file(path);
-    if (!file.exists())
-        return std::nullopt;
-    return Stamp{file.size(), file.lastModified()};
-}
-
 } // namespace
 
 FileClaims::FileClaims(Random& random) : m_random(random) {}
 
 FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
 {
-    const std::optional<Stamp> before = stampOf(path);
-    if (!before)
+    const FileStamp before = FileStamp::of(path);
+    if (!before.exists())
         return {Result::Gone, {}};
     m_random.reseed();
     for (int draw = 0; draw < kDraws; ++draw) {
@@ -47,7 +31,7 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
         // A share may have made the rename and lost its answer: the file under the new name
         // and none under the old one is a claim made.
         const bool madeAnyway =
-            outcome != RenameOutcome::Renamed && !QFileInfo::exists(path) && stampOf(newName) == before;
+            outcome != RenameOutcome::Renamed && !QFileInfo::exists(path) && FileStamp::of(newName) == before;
         if (outcome == RenameOutcome::Renamed || madeAnyway) {
             if (m_claimed.size() >= kRemembered)
                 m_claimed.clear();

@@ -76,13 +76,14 @@ void RepeatedFailures::end()
             continue;
         }
         // The same error on the same file; the new name in the text is drawn anew every time.
+        const FileStamp file = FileStamp::of(path);
         const auto last = m_failing.constFind(path);
-        if (last != m_failing.cend() && last->error == error && last->entry < m_log.count() &&
+        if (last != m_failing.cend() && last->error == error && last->file == file && last->entry < m_log.count() &&
             m_log.text(last->entry) == last->text) {
             m_log.withdraw(row, size);
             withdrawn += size;
         } else {
-            m_failing.insert(path, {row, text, error});
+            m_failing.insert(path, {row, text, error, file});
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 
+#include "cycle/FileStamp.h"
+
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -12,7 +14,9 @@
 // A file that fails the same way cycle after cycle (its printer gone, the file held open) would
 // add an entry every few seconds, some 28,800 a day, and bury the entries that matter. The
 // entries a stage run adds for such a file are withdrawn when they repeat the file's last
-// failure, whose entry stays; a new failure or a success gets its entries as ever.
+// failure, whose entry stays; a new failure or a success gets its entries as ever. A file is
+// known by its path, size and modification time: a new download under the name of one that
+// failed is a new file, and its failure is news.
 class RepeatedFailures
 {
 public:
@@ -37,6 +41,7 @@ private:
         int entry;
         QString text; // the entry's, to tell whether it is still there
         QString error;
+        FileStamp file; // the file that failed, where it lies after the failure
     };
     QHash<QString, Failure> m_failing; // path -> its last failure
 };

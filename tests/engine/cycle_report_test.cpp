@@ -136,6 +136,12 @@ TEST(CycleReport, AFileFailingEveryCycleIsToldOnceWhileItLiesWhereItFailed)
     bench.folder.write("123_labels.pdf");
     outcome = bench.cycle(fails(LogTexts::kLabelPrintError));
     EXPECT_EQ(outcome.newFailures, Failures({{path, "ERRO AO IMPRIMIR ETIQUETA"}}));
+
+    // A new download replacing it under the same name, failing the same way, is another file.
+    bench.folder.write("123_labels.pdf", "%PDF outro pedido");
+    outcome = bench.cycle(fails(LogTexts::kLabelPrintError));
+    EXPECT_EQ(outcome.newFailures, Failures({{path, "ERRO AO IMPRIMIR ETIQUETA"}}));
+    EXPECT_EQ(bench.cycle(fails(LogTexts::kLabelPrintError)).newFailures, Failures());
 }
 
 TEST(CycleReport, AHandledFileSetsTheTimeAndEndsItsFailure)

@@ -101,6 +101,39 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
                      "--- Danfe Simplificado  --> " + native(rig.source, "123_processado17_danfe.pdf")}));
 }
 
+// A failure is folded for the very file that failed: a new download under the same name is a new
+// file, and the same file failing again after it was handled is news as well.
+TEST(RepeatedFailures, ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew)
+{
+    WholeCycleRig rig;
+    const QString path = native(rig.source, "123_labels.pdf");
+    const QString failure = path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente");
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    rig.source.write("123_labels.pdf", "%PDF pedido 1");
+    rig.settle();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+    ASSERT_EQ(rig.entries(), QStringList{failure});
+
+    rig.source.write("123_labels.pdf", "%PDF pedido 2, baixado depois");
+    rig.settle();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+    EXPECT_EQ(rig.entries(), QStringList({failure, failure})) << "the second order's failure is its own";
+
+    rig.window.ghost = QStringLiteral("gs");
+    rig.cycle.TimerTimer(rig.window);
+    ASSERT_EQ(rig.entries().size(), 5);
+    // Put back under its found name by the user, the same file fails as before: told again.
+    ASSERT_TRUE(QFile::rename(rig.source.filePath("123_processado17.pdf"), rig.source.filePath("123_labels.pdf")));
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    rig.settle();
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+    EXPECT_EQ(rig.entries().size(), 6);
+    EXPECT_EQ(rig.entries().last(), failure);
+}
+
 // "Limpar" empties the log: the next failure of the same file is shown again.
 TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
 {
