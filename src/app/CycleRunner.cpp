@@ -22,6 +22,10 @@ void CycleRunner::tick(const CycleControls& controls)
     m_notices.cycleStarted();
     std::optional<CycleInputs> inputs;
     m_errors.guard([&] { inputs = m_engine.cycle().prepare(controls); });
+    // A change told from now on may come too late for this cycle's stages: it is heard while
+    // the cycle runs (those it reads anyway cost one idle cycle after it).
+    if (m_noticeTrigger && inputs)
+        m_noticeTrigger->rearm();
     // The printers' queues are asked after every tick, also one stopped at its checks, and on
     // the engine's thread like the cycle: a printing system can be slow to answer.
     auto queues = std::make_shared<TrayNotices::QueueStates>();
@@ -52,6 +56,8 @@ void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotice
     if (m_noticeTrigger && ran)
         m_noticeTrigger->rearm();
     emit cycleEnded();
+    if (std::exchange(m_noticedWhileRunning, false))
+        emit changeNoticed();
 }
 
 void CycleRunner::showWork(const QString& text)
@@ -114,7 +120,14 @@ void CycleRunner::followNotices(int noticeDescriptor, QTimer& ticks)
 {
     delete m_noticeTrigger;
     m_noticeTrigger = new NoticeTrigger(noticeDescriptor, this);
-    connect(m_noticeTrigger, &NoticeTrigger::due, this, &CycleRunner::changeNoticed);
+    connect(m_noticeTrigger, &NoticeTrigger::due, this, [this] {
+        // A change told while a cycle runs may be read by that cycle after the stage that would
+        // take it: the next cycle starts as soon as this one ends, not at the next tick.
+        if (m_running)
+            m_noticedWhileRunning = true;
+        else
+            emit changeNoticed();
+    });
     // The ticks rearm it too: a cycle that stopped at its checks has read no notices.
     connect(&ticks, &QTimer::timeout, m_noticeTrigger, &NoticeTrigger::rearm);
 }

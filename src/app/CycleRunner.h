@@ -65,6 +65,7 @@ private:
     StatusBar& m_status;
     bool m_running = false;
     std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
+    bool m_noticedWhileRunning = false;
     NoticeTrigger* m_noticeTrigger = nullptr;
     EngineThread m_thread; // last: taken down first, while what its work reports to is there
 };

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "app/NoticeTrigger.h"
 #include "cycle/SharedWalk.h"
 #include "platform/FolderTimeTrust.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -209,6 +211,70 @@ TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
     EXPECT_LT(sinceClose.elapsed(), 1000);
     EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
     EXPECT_EQ(f.printers.pages.size(), 1);
+}
+
+namespace {
+
+// The program's own search, with a step of the test's run right after one search of its masks.
+class SearchWithAStep : public FileFinder
+{
+public:
+    explicit SearchWithAStep(SharedWalk& walk) : m_walk(walk) {}
+    QString mask;
+    std::function<void()> step; // run once, on the engine's thread
+
+    SearchResult find(const QString& folder, const QStringList& masks) override
+    {
+        SearchResult result = m_walk.find(folder, masks);
+        if (step && masks.contains(mask))
+            std::exchange(step, nullptr)();
+        return result;
+    }
+    void treeMayHaveChanged() override { m_walk.treeMayHaveChanged(); }
+    QSet<QString> takeClosedFiles() override { return m_walk.takeClosedFiles(); }
+
+private:
+    SharedWalk& m_walk;
+};
+
+} // namespace
+
+// A label PDF written while the ALM stage runs is told to the window during the cycle, and its
+// notice is read by the cycle after the ALM file, when the label stage is past: the next cycle
+// starts as soon as this one ends, not at the next tick.
+TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
+{
+    FormFixture f;
+    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(QStringLiteral("sumatra.exe"));
+    const SystemFolderTimeTrust trust;
+    SharedWalk walk(f.clock, trust);
+    SearchWithAStep search(walk);
+    f.finder = &search;
+    startReady(f);
+    f.timer()->stop(); // no tick but those the notices start
+    if (walk.noticeDescriptor() < 0)
+        GTEST_SKIP() << "the system tells of no change here";
+    f.form->followNotices(walk.noticeDescriptor());
+    ASSERT_TRUE(f.tick()); // the first walk; the tree is watched from here on
+
+    // Set before the write whose notice starts the cycle that runs it.
+    search.mask = QStringLiteral("*.alm");
+    search.step = [&f] {
+        f.folder.write("origem/123_labels.pdf", "%PDF-1.4");
+        QThread::msleep(2 * NoticeTrigger::kGatherMs + 300); // told to the window meanwhile
+    };
+    f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
+    QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    ASSERT_TRUE(ended.wait(5000)) << "no cycle started by the ALM file's notice";
+    ASSERT_TRUE(f.folder.exists("origem/55_processado17.alm"));
+    ASSERT_TRUE(f.folder.exists("origem/123_labels.pdf")) << "taken by the same cycle: the case is not met";
+
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    ASSERT_TRUE(ended.wait(3000)) << "the label file waits for a tick";
+    EXPECT_LT(sinceEnd.elapsed(), 2000);
+    EXPECT_TRUE(f.folder.exists("origem/123_processado17.pdf"));
 }
 
 TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)

@@ -17,6 +17,8 @@ int runTool(const QStringList& arguments, const QString& pathFolder)
     environment.insert(QStringLiteral("PATH"), pathFolder);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The stand-in writes a file named after "-o", as Ghostscript would: there, not in ours.
+    process.setWorkingDirectory(pathFolder);
     process.start(QStringLiteral(SUMATRA_TOOL_PATH), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
