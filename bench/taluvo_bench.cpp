@@ -71,7 +71,9 @@ struct IdleEngine
     Settings settings;
     PrintLog log;
     HeaderBarcodes header;
-    FileClaims claims{random};
+    QTemporaryDir state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     StopRequest stop;
     CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;
@@ -252,7 +254,9 @@ struct StageBench
     PrintLog log;
     ImagePrinters printers;
     SystemRandom random;
-    FileClaims claims{random};
+    QTemporaryDir state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     ProgramLauncher programs;
     HeaderBarcodes header;
     StopRequest stop;
@@ -465,7 +469,9 @@ void memoryProbe(const QString& dataFolder, int files)
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    FileClaims claims{random};
+    QTemporaryDir state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     StopRequest stop;
     CycleProgress progress(stop);
     Engine engine(
@@ -508,7 +514,9 @@ struct WindowBench
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    FileClaims claims{random};
+    QTemporaryDir state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     StopRequest stop;
     CycleProgress progress{stop};
     std::unique_ptr<Engine> engine;

@@ -18,6 +18,11 @@ void CycleRunner::tick(const CycleControls& controls)
 {
     if (m_running)
         return;
+    // Nothing may print unrecorded: once the journal fails, the cycles stop for this run.
+    if (m_journalFailure) {
+        m_status.setText(*m_journalFailure);
+        return;
+    }
     m_running = true;
     m_notices.cycleStarted();
     std::optional<CycleInputs> inputs;
@@ -47,10 +52,21 @@ void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotice
         emit cycleEnded();
         return;
     }
-    if (error)
-        m_errors.show(error);
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const JournalError& failure) {
+            m_journalFailure = QStringLiteral("Não foi possível gravar o diário de impressão (%1): nada mais "
+                                              "será impresso até que o programa seja aberto de novo.")
+                                   .arg(QString::fromStdString(failure.what()));
+        } catch (...) {
+            m_errors.show(error);
+        }
+    }
     if (m_statusBeforeWork)
         m_status.setText(*std::exchange(m_statusBeforeWork, std::nullopt));
+    if (m_journalFailure)
+        m_status.setText(*m_journalFailure);
     m_errors.guard([&] { m_notices.cycleEnded(queues); });
     m_running = false;
     if (m_noticeTrigger && ran)

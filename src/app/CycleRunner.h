@@ -66,6 +66,7 @@ private:
     bool m_running = false;
     std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
     bool m_noticedWhileRunning = false;
+    std::optional<QString> m_journalFailure; // the status text once a record could not be written
     NoticeTrigger* m_noticeTrigger = nullptr;
     EngineThread m_thread; // last: taken down first, while what its work reports to is there
 };

@@ -141,3 +141,13 @@ QStringList TrayNotices::queueProblems(const QueueStates& queues)
                            news.join('\n'));
     return problems;
 }
+
+QString TrayNotices::interruptedRun(int files)
+{
+    if (files == 1)
+        return QStringLiteral("Um arquivo ficou pela metade quando o programa foi interrompido e pode ter "
+                              "sido impresso: veja \"INTERROMPIDO\" no registro de impressão.");
+    return QStringLiteral("%1 arquivos ficaram pela metade quando o programa foi interrompido e podem ter "
+                          "sido impressos: veja \"INTERROMPIDO\" no registro de impressão.")
+        .arg(files);
+}

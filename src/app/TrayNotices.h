@@ -29,6 +29,10 @@ public:
     // Where the printers' queues are asked; none are asked until it is set.
     void setPrinterQueues(const PrinterQueues& queues) { m_queues = &queues; }
 
+    // Told once at a start after a run that was killed while files were being printed.
+    static inline const QString kInterruptedTitle = QStringLiteral("Impressão interrompida");
+    static QString interruptedRun(int files);
+
     // The state of a printer's queue in the tray's words; empty while it prints.
     static QString queueProblem(const QString& printer, const QueueState& state);
 

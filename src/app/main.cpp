@@ -5,6 +5,8 @@
 #include "app/TForm1.h"
 #include "app/WorkingFolderGuard.h"
 #include "cycle/DisplaySignals.h"
+#include "app/TrayIcon.h"
+#include "app/TrayNotices.h"
 #include "cycle/FileClaims.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
@@ -109,7 +111,9 @@ int main(int argc, char* argv[])
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    FileClaims claims(random);
+    // Beside the settings: what a killed run left half done is finished by this one.
+    Journal journal(QDir::current().filePath(Journal::kFileName));
+    FileClaims claims(random, journal);
     Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs,
                    desktop, claims, progress});
     TForm1 Form1(engine, windowPrinters, display, QDir::currentPath(), trayAvailable,
@@ -121,6 +125,8 @@ int main(int argc, char* argv[])
     const SystemPrinterQueues queues;
     Form1.setPrinterQueues(queues);
     Form1.FormCreate();
+    if (const int interrupted = claims.interruptedCount())
+        Form1.trayIcon().notify(TrayNotices::kInterruptedTitle, TrayNotices::interruptedRun(interrupted));
     Form1.followNotices(finder.noticeDescriptor());
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));

@@ -15,7 +15,22 @@ constexpr qsizetype kRemembered = 10000;
 
 } // namespace
 
-FileClaims::FileClaims(Random& random) : m_random(random) {}
+FileClaims::FileClaims(Random& random, Journal& journal) : m_random(random), m_journal(journal)
+{
+    for (Journal::OpenFile& file : m_journal.readBack()) {
+        // The claim is recorded before its rename: with nothing under the new name, the rename
+        // never happened, or the file is gone since.
+        if (!QFileInfo::exists(file.newName)) {
+            m_journal.closed(file.id);
+            continue;
+        }
+        if (file.interrupted())
+            ++m_interruptedCount;
+        m_records.insert(file.newName, file.id);
+        m_before.insert(file.newName, file);
+        m_unfinished.push_back(std::move(file));
+    }
+}
 
 FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
 {
@@ -25,19 +40,22 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
     m_random.reseed();
     for (int draw = 0; draw < kDraws; ++draw) {
         const QString newName = handledName(path, kind, m_random.drawNameNumber());
+        const Journal::Id record = m_journal.claiming(path, newName, before, kind);
         const RenameOutcome outcome = renameExclusively(path, newName);
-        if (outcome == RenameOutcome::TargetExists)
-            continue;
         // A share may have made the rename and lost its answer: the file under the new name
         // and none under the old one is a claim made.
-        const bool madeAnyway =
-            outcome != RenameOutcome::Renamed && !QFileInfo::exists(path) && FileStamp::of(newName) == before;
+        const bool madeAnyway = outcome != RenameOutcome::Renamed && outcome != RenameOutcome::TargetExists &&
+                                !QFileInfo::exists(path) && FileStamp::of(newName) == before;
         if (outcome == RenameOutcome::Renamed || madeAnyway) {
             if (m_claimed.size() >= kRemembered)
                 m_claimed.clear();
             m_claimed.insert(path);
+            m_records.insert(newName, record);
             return {Result::Claimed, newName};
         }
+        m_journal.closed(record);
+        if (outcome == RenameOutcome::TargetExists)
+            continue;
         return {outcome == RenameOutcome::SourceMissing ? Result::Gone : Result::Refused, {}};
     }
     return {Result::Refused, {}};
@@ -48,5 +66,51 @@ bool FileClaims::release(const QString& path, const QString& newName)
     if (renameExclusively(newName, path) != RenameOutcome::Renamed)
         return false;
     m_claimed.remove(path);
+    finished(newName);
     return true;
+}
+
+void FileClaims::handing(const QString& newName, const QString& part, const QString& printer)
+{
+    m_journal.handing(recordOf(newName), part, printer);
+}
+
+void FileClaims::ended(const QString& newName, const QString& part)
+{
+    m_journal.ended(recordOf(newName), part);
+}
+
+void FileClaims::finished(const QString& newName) noexcept
+{
+    const auto record = m_records.constFind(newName);
+    if (record == m_records.constEnd())
+        return;
+    m_journal.closed(*record);
+    m_records.erase(record);
+    m_before.remove(newName);
+}
+
+std::vector<FileClaims::Unfinished> FileClaims::takeUnfinished(FileKind kind,
+                                                               const std::function<bool(const QString&)>& accepts)
+{
+    std::vector<Unfinished> taken;
+    std::erase_if(m_unfinished, [&](const Journal::OpenFile& file) {
+        if (file.kind != kind || (accepts && !accepts(file.path)))
+            return false;
+        taken.push_back({file.path, file.newName});
+        return true;
+    });
+    return taken;
+}
+
+bool FileClaims::handedBefore(const QString& newName, const QString& part) const
+{
+    const auto file = m_before.constFind(newName);
+    return file != m_before.constEnd() && file->handed.contains(part);
+}
+
+bool FileClaims::interruptedBefore(const QString& newName) const
+{
+    const auto file = m_before.constFind(newName);
+    return file != m_before.constEnd() && file->interrupted();
 }

@@ -1,18 +1,27 @@
 #pragma once
 
 #include "cycle/HandledName.h"
+#include "cycle/Journal.h"
 #include "platform/Random.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
+#include <vector>
 
 // Gives each file its new name before anything of it runs or prints: the claim. The rename is
 // one step of the file system that never replaces and never copies, so when two stations watch
 // one folder, whoever renames first owns the file and the other leaves it alone.
+//
+// Each claim, each part of a file handed to a printer and each end is recorded in the journal
+// first. The files a killed run left claimed are handed back to their stages at the next start:
+// the parts that run handed over are never printed again, the others are.
 class FileClaims
 {
 public:
-    explicit FileClaims(Random& random);
+    // Reads back what the run before left open in the journal.
+    FileClaims(Random& random, Journal& journal);
 
     enum class Result
     {
@@ -28,7 +37,8 @@ public:
     };
 
     // Draws the file's new name (reseeded from the clock, as every stage does) and renames it.
-    // A new name already taken draws another number.
+    // A new name already taken draws another number. Throws JournalError, renaming nothing,
+    // when the claim cannot be recorded.
     Claim claim(const QString& path, FileKind kind);
 
     // Gives a claimed file its found name back, so that it is taken anew: nothing of it was
@@ -39,7 +49,36 @@ public:
     // it took, as opposed to one another program took.
     bool claimedHere(const QString& path) const { return m_claimed.contains(path); }
 
+    // A part of a claimed file ("etiqueta", "linha 2") is about to go to `printer`, and has
+    // gone. Recorded before the step; throw JournalError when that fails.
+    void handing(const QString& newName, const QString& part, const QString& printer);
+    void ended(const QString& newName, const QString& part);
+    // The file's work is over, whatever its outcome.
+    void finished(const QString& newName) noexcept;
+
+    // A file the run before claimed and left unfinished, to be handled from its new name.
+    struct Unfinished
+    {
+        QString path;
+        QString newName;
+    };
+    // Those of the kind (and, where given, whose found name `accepts`), each handed out once.
+    std::vector<Unfinished> takeUnfinished(FileKind kind, const std::function<bool(const QString&)>& accepts = {});
+    // The run before handed this part over: it is not printed again.
+    bool handedBefore(const QString& newName, const QString& part) const;
+    // The run before handed a part of it over and never saw its end: it may have printed.
+    bool interruptedBefore(const QString& newName) const;
+    // How many files the run before left that way.
+    int interruptedCount() const { return m_interruptedCount; }
+
 private:
+    Journal::Id recordOf(const QString& newName) const { return m_records.value(newName); }
+
     Random& m_random;
+    Journal& m_journal;
     QSet<QString> m_claimed;
+    QHash<QString, Journal::Id> m_records; // by new name, while the file's work runs
+    QHash<QString, Journal::OpenFile> m_before; // by new name: what the run before left of it
+    std::vector<Journal::OpenFile> m_unfinished;
+    int m_interruptedCount = 0;
 };

@@ -36,6 +36,9 @@ inline const QString kShippingError = QStringLiteral(" ERRO AO IMPRIMIR ETIQUETA
 inline const QString kReprintError = QStringLiteral(" ERRO AO REIMPRIMIR");
 // The file refused its new name (held open elsewhere, a read-only folder): it was not handled.
 inline const QString kRenameError = QStringLiteral(" ERRO AO RENOMEAR O ARQUIVO");
+// A file the run before left half done, a part of which it handed over without seeing its end:
+// never printed again by itself, so the entry tells the user to look and reprint.
+inline const QString kInterrupted = QStringLiteral(" INTERROMPIDO: PODE TER SIDO IMPRESSO");
 // Added to an error text when the program was ended for outliving its time bound.
 inline const QString kTimedOut = QStringLiteral(" (NÃO TERMINOU A TEMPO)");
 

@@ -6,7 +6,14 @@
 #include "documents/StoppedFile.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <optional>
+
+namespace {
+
+const QString kPart = QStringLiteral("cupom"); // as the journal names it
+
+} // namespace
 
 CouponStage::CouponStage(PrintLog& log, FileClaims& claims, const Programs& programs, CycleDisplay& display,
                          CycleProgress& progress)
@@ -17,6 +24,14 @@ CouponStage::CouponStage(PrintLog& log, FileClaims& claims, const Programs& prog
 Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
+    // First what the run before left unfinished, from its new name.
+    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(FileKind::Coupon)) {
+        if (m_progress.stopRequested())
+            return End::Stopped;
+        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        if (end != End::Completed)
+            return end;
+    }
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))
@@ -32,20 +47,33 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
             m_log.appendText(item, LogTexts::kRenameError);
             continue;
         }
-        const QString& newName = claim.newName;
+        const End end = handleClaimed(path, claim.newName, item, printer);
+        if (end != End::Completed)
+            return end;
+    }
+    return End::Completed;
+}
+
+Stage::End CouponStage::handleClaimed(const QString& path, const QString& newName, int item,
+                                      const QString& printer)
+{
+    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
+    // Handed over by the run before: the spooler took it, or may have; never sent twice by itself.
+    if (!m_claims.handedBefore(newName, kPart)) {
+        m_claims.handing(newName, kPart, printer);
         std::optional<ProgramResult> spool;
         try {
             spool = m_programs.ExecutarPrograma(QStringLiteral("spool.exe"), {newName, printer});
         } catch (const ProgramNotFound& missing) {
             // The spooler is not there: the coupon is taken again once it is.
             giveBackFailed(m_log, m_claims, item, path, newName,
-                           LogTexts::kCouponError +
-                               tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
+                           LogTexts::kCouponError + tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
             return End::Failed;
         } catch (...) {
             giveBackFailed(m_log, m_claims, item, path, newName, LogTexts::kCouponError);
             return End::Failed;
         }
+        m_claims.ended(newName, kPart);
         if (spool->stopped) {
             // Ended by the stop, it may not have taken the coupon: found anew by the next start.
             putBackUnprinted(m_log, m_claims, item, path, newName);
@@ -56,10 +84,15 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
             m_log.appendText(item, LogTexts::failure(LogTexts::kCouponError, spool->timedOut));
             return End::Failed;
         }
-        QFile::remove(newName);
-        m_display.minimizeAndHide();
-        m_log.setText(item, LogTexts::kProcessed + newName);
-        m_log.add(LogTexts::kCoupon + path);
     }
+    // One the spooler may not have taken stays, for the user to look at.
+    const bool interrupted = m_claims.interruptedBefore(newName);
+    if (!interrupted)
+        QFile::remove(newName);
+    m_display.minimizeAndHide();
+    m_log.setText(item, LogTexts::kProcessed + newName);
+    if (interrupted)
+        m_log.appendText(item, LogTexts::kInterrupted);
+    m_log.add(LogTexts::kCoupon + path);
     return End::Completed;
 }

@@ -18,6 +18,9 @@ public:
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
 private:
+    // The coupon's work from its new name on: one just claimed, or one the run before left.
+    End handleClaimed(const QString& path, const QString& newName, int item, const QString& printer);
+
     PrintLog& m_log;
     FileClaims& m_claims;
     const Programs& m_programs;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -15,15 +16,16 @@ constexpr int kPdfSuffixLength = 4; // ".pdf" of the new name
 
 struct Half
 {
+    QString part; // as the journal names it
     QString fileSuffix;
     QString cropBox;
     QString processError;
     QString printError;
 };
 
-const Half kLabel{QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"),
+const Half kLabel{QStringLiteral("etiqueta"), QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"),
                   LogTexts::kLabelProcessError, LogTexts::kLabelPrintError};
-const Half kDanfe{QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"),
+const Half kDanfe{QStringLiteral("danfe"), QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"),
                   LogTexts::kDanfeProcessError, LogTexts::kDanfePrintError};
 
 // A pass only counts when Ghostscript says so and its output is there.
@@ -38,6 +40,20 @@ LabelPdfStage::LabelPdfStage(PrintLog& log, Random& random, FileClaims& claims, 
                              CycleProgress& progress)
     : m_log(log), m_random(random), m_claims(claims), m_programs(programs), m_progress(progress)
 {
+}
+
+Stage::End LabelPdfStage::endOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Failed:
+        return End::Failed;
+    case Outcome::Stopped:
+        return End::Stopped;
+    case Outcome::Handled:
+    case Outcome::Faulty:
+        break;
+    }
+    return End::Completed;
 }
 
 LabelPdfStage::PrintRule LabelPdfStage::printRule(const QString& ruleText)
@@ -58,6 +74,14 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
+    // First what the run before left unfinished, from its new name.
+    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(FileKind::LabelPdf)) {
+        if (m_progress.stopRequested())
+            return End::Stopped;
+        const End end = endOf(handleClaimed(file.path, file.newName, m_log.add(file.path), inputs));
+        if (end != End::Completed)
+            return end;
+    }
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))
@@ -66,15 +90,9 @@ Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& input
             return End::Stopped;
         if (!isPdfToHandle(path, m_log, m_claims))
             continue;
-        switch (handle(path, inputs)) {
-        case Outcome::Handled:
-        case Outcome::Faulty:
-            break;
-        case Outcome::Failed:
-            return End::Failed;
-        case Outcome::Stopped:
-            return End::Stopped;
-        }
+        const End end = endOf(handle(path, inputs));
+        if (end != End::Completed)
+            return end;
     }
     return End::Completed;
 }
@@ -100,7 +118,6 @@ LabelPdfStage::Outcome LabelPdfStage::markFaulty(int item, const QString& newNam
 
 LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInputs& inputs)
 {
-    const QString& ghost = inputs.ghost;
     // Claimed before anything of it runs: a second station on the folder leaves it alone.
     const FileClaims::Claim claim = m_claims.claim(path, FileKind::LabelPdf);
     if (claim.result == FileClaims::Result::Gone)
@@ -112,7 +129,14 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
         m_log.appendText(item, LogTexts::kRenameError);
         return Outcome::Faulty;
     }
-    const QString& newName = claim.newName;
+    return handleClaimed(path, claim.newName, item, inputs);
+}
+
+LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const QString& newName, int item,
+                                                    const CycleInputs& inputs)
+{
+    const QString& ghost = inputs.ghost;
+    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
     const QString postScript =
         pathIn(inputs.destino, tempBaseName(m_random.drawTempNumber())) + QStringLiteral(".gs");
     // The halves carry the file's new, unique name: a later download of the same name never
@@ -171,6 +195,8 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     QFile::remove(postScript);
 
     m_log.setText(item, LogTexts::kProcessed + newName);
+    if (m_claims.interruptedBefore(newName))
+        m_log.appendText(item, LogTexts::kInterrupted);
     m_log.add(LogTexts::kLabelHalf + labelName);
     m_log.add(LogTexts::kDanfeHalf + danfeName);
 
@@ -181,7 +207,14 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
+        // Handed over by the run before: it went out, or may have; never sent twice by itself.
+        if (m_claims.handedBefore(newName, half->part)) {
+            anyPrinted = true;
+            continue;
+        }
+        m_claims.handing(newName, half->part, printer);
         const std::optional<ProgramResult> print = tryPrint(printer, stem + half->fileSuffix);
+        m_claims.ended(newName, half->part);
         if (!print) {
             // SumatraPDF is not there: taken again once it is, unless a half already went out.
             if (!anyPrinted)

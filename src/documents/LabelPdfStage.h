@@ -47,8 +47,11 @@ private:
         // The stop ended one of its programs: the stage ends.
         Stopped,
     };
+    static End endOf(Outcome outcome);
 
     Outcome handle(const QString& path, const CycleInputs& inputs);
+    // The file's work from its new name on: a file just claimed, or one the run before left.
+    Outcome handleClaimed(const QString& path, const QString& newName, int item, const CycleInputs& inputs);
     // Run the program; no value when it could not be started, and then m_cause says why when
     // it was not found.
     std::optional<ProgramResult> tryRun(const QString& program, const QStringList& items);

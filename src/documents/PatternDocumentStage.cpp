@@ -5,6 +5,14 @@
 #include "documents/MissingProgram.h"
 #include "documents/StoppedFile.h"
 
+#include <QScopeGuard>
+
+namespace {
+
+const QString kPart = QStringLiteral("documento"); // as the journal names it
+
+} // namespace
+
 PatternDocumentStage::Route PatternDocumentStage::a4Route()
 {
     return {FileKind::A4Document, PrinterGroup::A4, LogTexts::kA4Document, LogTexts::kA4Error};
@@ -25,6 +33,14 @@ PatternDocumentStage::PatternDocumentStage(PrintLog& log, FileClaims& claims, co
 Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(m_route.printer).name;
+    // First what the run before left unfinished, from its new name.
+    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(m_route.kind)) {
+        if (m_progress.stopRequested())
+            return End::Stopped;
+        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        if (end != End::Completed)
+            return end;
+    }
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))
@@ -42,34 +58,50 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
             m_log.appendText(item, LogTexts::kRenameError);
             continue;
         }
-        const QString& newName = claim.newName;
-        // Logged as processed before SumatraPDF runs; an error is appended to this text.
-        m_log.setText(item, LogTexts::kProcessed + newName);
-        m_log.add(m_route.detailPrefix + path);
+        const End end = handleClaimed(path, claim.newName, item, printer);
+        if (end != End::Completed)
+            return end;
+    }
+    return End::Completed;
+}
 
-        ProgramResult printed;
-        try {
-            printed = printPdf(m_programs, printer, newName);
-        } catch (const ProgramNotFound& missing) {
-            // SumatraPDF is not there: the document is taken again once it is.
-            giveBackFailed(m_log, m_claims, item, path, newName,
-                           m_route.errorText + tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing));
-            return End::Failed;
-        } catch (...) {
-            giveBackFailed(m_log, m_claims, item, path, newName, m_route.errorText);
-            return End::Failed;
-        }
-        if (printed.stopped) {
-            // Ended by the stop, it may not have printed: found anew by the next start.
-            putBackUnprinted(m_log, m_claims, item, path, newName);
-            return End::Stopped;
-        }
-        // A print that says it failed, hung or was killed is this file's failure; the file
-        // keeps its new name, so it is not sent again every cycle, and the log entry reprints it.
-        if (!printed.succeeded()) {
-            m_log.appendText(item, LogTexts::failure(m_route.errorText, printed.timedOut));
-            return End::Failed;
-        }
+Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QString& newName, int item,
+                                               const QString& printer)
+{
+    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
+    // Logged as processed before SumatraPDF runs; an error is appended to this text.
+    m_log.setText(item, LogTexts::kProcessed + newName);
+    if (m_claims.interruptedBefore(newName))
+        m_log.appendText(item, LogTexts::kInterrupted);
+    m_log.add(m_route.detailPrefix + path);
+    // Handed over by the run before: it went out, or may have; never sent twice by itself.
+    if (m_claims.handedBefore(newName, kPart))
+        return End::Completed;
+
+    m_claims.handing(newName, kPart, printer);
+    ProgramResult printed;
+    try {
+        printed = printPdf(m_programs, printer, newName);
+    } catch (const ProgramNotFound& missing) {
+        // SumatraPDF is not there: the document is taken again once it is.
+        giveBackFailed(m_log, m_claims, item, path, newName,
+                       m_route.errorText + tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing));
+        return End::Failed;
+    } catch (...) {
+        giveBackFailed(m_log, m_claims, item, path, newName, m_route.errorText);
+        return End::Failed;
+    }
+    m_claims.ended(newName, kPart);
+    if (printed.stopped) {
+        // Ended by the stop, it may not have printed: found anew by the next start.
+        putBackUnprinted(m_log, m_claims, item, path, newName);
+        return End::Stopped;
+    }
+    // A print that says it failed, hung or was killed is this file's failure; the file
+    // keeps its new name, so it is not sent again every cycle, and the log entry reprints it.
+    if (!printed.succeeded()) {
+        m_log.appendText(item, LogTexts::failure(m_route.errorText, printed.timedOut));
+        return End::Failed;
     }
     return End::Completed;
 }

@@ -32,6 +32,9 @@ public:
     End run(const QStringList& paths, const CycleInputs& inputs) override;
 
 private:
+    // The file's work from its new name on: a file just claimed, or one the run before left.
+    End handleClaimed(const QString& path, const QString& newName, int item, const QString& printer);
+
     PrintLog& m_log;
     FileClaims& m_claims;
     const Programs& m_programs;

@@ -1,5 +1,7 @@
 #include "labels/FullLabelStage.h"
 
+#include <QFileInfo>
+
 #include "cycle/LogTexts.h"
 
 namespace {
@@ -79,8 +81,15 @@ FullLabelStage::FullLabelStage(PrintLog& log, FileClaims& claims, Printers& prin
     : LabelStage(log, claims, printers, display, header, progress,
                  {FileKind::Full, PrinterGroup::Full, lineTable(kind).printLine, 2, LogTexts::kFullLabels,
                   LogTexts::kFullError}),
-      m_table(lineTable(kind))
+      m_kind(kind), m_table(lineTable(kind))
 {
+}
+
+bool FullLabelStage::takesFile(const QString& path) const
+{
+    // Found by "*producto*.txt" or "*produto*.txt", which no name matches both.
+    const bool producto = QFileInfo(path).fileName().contains(QLatin1String("producto"), Qt::CaseInsensitive);
+    return producto == (m_kind == Kind::Producto);
 }
 
 void FullLabelStage::readLine(LabelValues& v, bool moreLines)

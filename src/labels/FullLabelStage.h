@@ -44,8 +44,10 @@ protected:
     void readLine(LabelValues& values, bool moreLines) override;
     void cutFields(LabelValues& values) override;
     void drawLabel(LabelPage& page, LabelValues& values, int label) override;
+    bool takesFile(const QString& path) const override;
 
 private:
+    const Kind m_kind;
     const LineTable& m_table;
 };
 

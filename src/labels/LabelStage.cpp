@@ -20,6 +20,16 @@ LabelStage::LabelStage(PrintLog& log, FileClaims& claims, Printers& printers, Cy
 Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const CycleInputs::Printer& printer = inputs.printer(m_traits.printerGroup);
+    // First what the run before left unfinished, from its new name.
+    const auto takes = [this](const QString& path) { return takesFile(path); };
+    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(m_traits.fileKind, takes)) {
+        if (m_progress.stopRequested())
+            return End::Stopped;
+        startFile();
+        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        if (end != End::Completed)
+            return end;
+    }
     const qsizetype count = paths.size();
     CycleProgress::Files files(m_progress, paths);
     for (qsizetype I = 0; I < count; ++I) {
@@ -44,14 +54,26 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
             m_header.putBackInPlace();
             continue;
         }
-        try {
-            handleFile(path, claim.newName, ITEM, printer);
-        } catch (const std::exception& error) {
-            qCWarning(lcLabels) << path << error.what();
-            return failed(ITEM);
-        } catch (...) {
-            return failed(ITEM);
-        }
+        const End end = handleClaimed(path, claim.newName, ITEM, printer);
+        if (end != End::Completed)
+            return end;
+    }
+    return End::Completed;
+}
+
+Stage::End LabelStage::handleClaimed(const QString& path, const QString& newName, int item,
+                                     const CycleInputs::Printer& printer)
+{
+    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
+    try {
+        handleFile(path, newName, item, printer);
+    } catch (const JournalError&) {
+        throw; // nothing more may print: it ends the cycles
+    } catch (const std::exception& error) {
+        qCWarning(lcLabels) << path << error.what();
+        return failed(item);
+    } catch (...) {
+        return failed(item);
     }
     return End::Completed;
 }
@@ -70,6 +92,7 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
     LabelFile file(newName);
 
     m_values.startFile();
+    m_row = 0;
     while (file.readLine(m_values.LINHA)) {
         ++m_values.LINHAS;
         readLine(m_values, !file.atEnd());
@@ -78,7 +101,7 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
         prepareWindow();
         m_display.bringUp();
         if (m_values.LINHAS == m_traits.printLine)
-            printRow(printer);
+            printRow(printer, newName);
     }
 
     finishFile();
@@ -86,13 +109,18 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
     recordResult(path, newName, item);
 }
 
-void LabelStage::printRow(const CycleInputs::Printer& printer)
+void LabelStage::printRow(const CycleInputs::Printer& printer, const QString& newName)
 {
     m_values.LB_POS = 1;
     m_values.TOTAL += m_traits.labelsPerRow;
     cutFields(m_values);
     // The next line read is line 1 of the next row block, whether or not the row printed.
     const auto nextBlock = qScopeGuard([this] { m_values.LINHAS = 0; });
+    const QString part = QStringLiteral("linha %1").arg(++m_row);
+    // Handed over by the run before: it went out, or may have; never sent twice by itself.
+    if (m_claims.handedBefore(newName, part))
+        return;
+    m_claims.handing(newName, part, printer.name);
     m_rowPrinter.printRow(printer, [this](LabelPage& page) {
         drawLabel(page, m_values, 1);
         if (m_values.LB_CODE[1].isEmpty())
@@ -101,6 +129,7 @@ void LabelStage::printRow(const CycleInputs::Printer& printer)
         if (m_traits.labelsPerRow == 3 && !m_values.LB_CODE[2].isEmpty())
             drawLabel(page, m_values, 3);
     });
+    m_claims.ended(newName, part);
 }
 
 void LabelStage::recordResult(const QString& path, const QString& newName, int item)
@@ -110,5 +139,7 @@ void LabelStage::recordResult(const QString& path, const QString& newName, int i
         return;
     }
     m_log.setText(item, LogTexts::kProcessed + newName);
+    if (m_claims.interruptedBefore(newName))
+        m_log.appendText(item, LogTexts::kInterrupted);
     m_log.add(m_traits.logPrefix + path + LogTexts::kLabelsPrinted + QString::number(m_values.TOTAL));
 }

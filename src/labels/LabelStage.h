@@ -52,6 +52,8 @@ protected:
     // Header changes around a file: before it is renamed and read, on every valid line right
     // before the window comes up, and after its last line.
     virtual void startFile() {}
+    // Whether a file the run before left unfinished, found under `path`, is this stage's.
+    virtual bool takesFile(const QString&) const { return true; }
     virtual void prepareWindow() {}
     virtual void finishFile() {}
 
@@ -64,7 +66,9 @@ private:
     void handleFile(const QString& path, const QString& newName, int item,
                     const CycleInputs::Printer& printer);
     End failed(int item);
-    void printRow(const CycleInputs::Printer& printer);
+    // The file's work from its claim on, its errors thrown.
+    End handleClaimed(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
+    void printRow(const CycleInputs::Printer& printer, const QString& newName);
     void recordResult(const QString& path, const QString& newName, int item);
 
     PrintLog& m_log;
@@ -73,4 +77,5 @@ private:
     CycleProgress& m_progress;
     LabelStageTraits m_traits;
     LabelRowPrinter m_rowPrinter;
+    int m_row = 0; // of the file at hand, as the journal counts its parts
 };

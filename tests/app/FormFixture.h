@@ -50,7 +50,9 @@ struct FormFixture
     PrintLog log;
     HeaderBarcodes header;
     DisplaySignals display;
-    FileClaims claims{random};
+    TempTree state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     bool trayAvailable = true;
     RecordingNotifier notifier;
     std::unique_ptr<Engine> engine;

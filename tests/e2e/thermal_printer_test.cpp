@@ -179,7 +179,9 @@ TEST_F(ThermalPrinter, FullAndAlmRowsDrawnThroughQtDecodeFromTheDriversGraphic)
     PrintLog log;
     QtPrinters printers;
     FixedRandom random;
-    FileClaims claims(random);
+    TempTree state;
+    Journal journal(state.filePath(Journal::kFileName));
+    FileClaims claims(random, journal);
     HeaderBarcodes header;
     StopRequest stop;
     CycleProgress progress(stop);

@@ -38,7 +38,9 @@ TEST(FileClaims, ClaimsRenameInPlaceNeverReplaceAndSkipWhatIsGone)
     // An earlier document's new name, drawn again: it must never be replaced.
     tree.write("boleto.processado7.pdf", "antigo");
     ListedRandom random({7, 8});
-    FileClaims claims(random);
+    TempTree state;
+    Journal journal(state.filePath(Journal::kFileName));
+    FileClaims claims(random, journal);
 
     const FileClaims::Claim claim = claims.claim(boleto, FileKind::A4Document);
     EXPECT_EQ(claim.result, FileClaims::Result::Claimed);
@@ -60,7 +62,9 @@ TEST(FileClaims, ReleaseGivesTheNameBackUnlessANewFileTookIt)
 {
     TempTree tree;
     ListedRandom random({5});
-    FileClaims claims(random);
+    TempTree state;
+    Journal journal(state.filePath(Journal::kFileName));
+    FileClaims claims(random, journal);
     const QString path = tree.write("123_labels.pdf", "pedido 1");
 
     FileClaims::Claim claim = claims.claim(path, FileKind::LabelPdf);
@@ -91,7 +95,9 @@ TEST(FileClaims, TwoStationsOnOneFolderTakeEachFileExactlyOnce)
     {
         explicit Station(quint32 number) : random({number}) {}
         ListedRandom random;
-        FileClaims claims{random};
+        TempTree state;
+        Journal journal{state.filePath(Journal::kFileName)};
+        FileClaims claims{random, journal};
         QStringList taken;
     };
     Station first(1);

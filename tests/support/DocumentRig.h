@@ -32,7 +32,8 @@ struct DocumentRig
     FakeClock clock;
     FakePrograms fakes;
     TempTree state; // the program's own files, as its working folder holds them
-    FileClaims claims{random};
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     // Followed by the stages and the stand-in programs, as in the program.
     StopRequest stop;
     CycleProgress progress{stop};

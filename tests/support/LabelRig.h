@@ -22,7 +22,9 @@ struct LabelRig
     PrintLog log;
     RecordingPrinters printers{{"Envios", "Zebra Full", "HP A4"}};
     FixedRandom random;
-    FileClaims claims{random};
+    TempTree state; // the program's own files
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     HeaderBarcodes header;
     StopRequest stop;
     CycleProgress progress{stop};

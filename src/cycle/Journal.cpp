@@ -1,0 +1,193 @@
+#include "cycle/Journal.h"
+
+#include "platform/DiskFlush.h"
+
+#include <QByteArrayList>
+#include <map>
+
+namespace {
+
+// Fields are percent-encoded, so a record is one line of blank-separated words whatever a
+// path holds.
+QByteArray field(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
+
+QString text(const QByteArray& field)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+constexpr char kClaim = 'C';
+constexpr char kHanded = 'H';
+constexpr char kEnded = 'E';
+constexpr char kClosed = 'D';
+
+qsizetype fieldCount(char record)
+{
+    switch (record) {
+    case kClaim:
+        return 7;
+    case kHanded:
+        return 4;
+    case kEnded:
+        return 3;
+    case kClosed:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool Journal::OpenFile::interrupted() const
+{
+    if (torn)
+        return true;
+    for (const QString& part : handed)
+        if (!ended.contains(part))
+            return true;
+    return false;
+}
+
+Journal::Journal(const QString& path) : m_file(path)
+{
+    // A journal that cannot be opened fails its first record.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        m_failure = m_file.fileName() + QStringLiteral(": ") + m_file.errorString();
+}
+
+std::vector<Journal::OpenFile> Journal::readBack()
+{
+    if (!m_failure.isEmpty())
+        return {};
+    m_file.seek(0);
+    const QByteArray content = m_file.readAll();
+    std::map<Id, OpenFile> open;
+    Id last = 0;
+    const QByteArrayList lines = content.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayList words = lines.at(i).split(' ');
+        bool numbered = false;
+        const Id id = words.size() >= 2 ? words.at(1).toULongLong(&numbered) : 0;
+        if (!numbered)
+            continue; // nothing tells which file it was about
+        last = std::max(last, id);
+        const char record = words.at(0).size() == 1 ? words.at(0).at(0) : '\0';
+        // The last line has no line end when the program died while writing it.
+        const bool complete = i + 1 < lines.size() && words.size() == fieldCount(record);
+        const auto file = open.find(id);
+        if (!complete) {
+            if (file == open.end())
+                continue;
+            // Its step never began, as each is recorded first; still, it reads as "may have
+            // printed". A part whose name was written whole counts as handed over.
+            file->second.torn = true;
+            if (record == kHanded && words.size() >= 4)
+                file->second.handed.append(text(words.at(2)));
+            continue;
+        }
+        switch (record) {
+        case kClaim: {
+            bool kindRead = false, sizeRead = false, timeRead = false;
+            OpenFile claimed;
+            claimed.id = id;
+            claimed.kind = static_cast<FileKind>(words.at(2).toInt(&kindRead));
+            claimed.stamp.size = words.at(3).toLongLong(&sizeRead);
+            claimed.stamp.modified = QDateTime::fromMSecsSinceEpoch(words.at(4).toLongLong(&timeRead));
+            claimed.path = text(words.at(5));
+            claimed.newName = text(words.at(6));
+            if (kindRead && sizeRead && timeRead)
+                open[id] = claimed;
+            break;
+        }
+        case kHanded:
+            if (file != open.end())
+                file->second.handed.append(text(words.at(2)));
+            break;
+        case kEnded:
+            if (file != open.end())
+                file->second.ended.append(text(words.at(2)));
+            break;
+        case kClosed:
+            if (file != open.end())
+                open.erase(file);
+            break;
+        }
+    }
+    m_next = last + 1;
+    std::vector<OpenFile> files;
+    for (auto& [id, file] : open) {
+        m_open.insert(id);
+        files.push_back(std::move(file));
+    }
+    // Told by the first record when it fails.
+    try {
+        if (m_open.isEmpty())
+            emptyIfNothingOpen();
+        else if (!content.isEmpty() && !content.endsWith('\n'))
+            append({}); // what comes next starts a line of its own
+    } catch (const JournalError&) {
+    }
+    return files;
+}
+
+Journal::Id Journal::claiming(const QString& path, const QString& newName, const FileStamp& stamp, FileKind kind)
+{
+    const Id id = m_next++;
+    append(QByteArray(1, kClaim) + ' ' + QByteArray::number(id) + ' ' +
+           QByteArray::number(static_cast<int>(kind)) + ' ' + QByteArray::number(stamp.size) + ' ' +
+           QByteArray::number(stamp.modified.toMSecsSinceEpoch()) + ' ' + field(path) + ' ' + field(newName));
+    m_open.insert(id);
+    return id;
+}
+
+void Journal::handing(Id id, const QString& part, const QString& printer)
+{
+    append(QByteArray(1, kHanded) + ' ' + QByteArray::number(id) + ' ' + field(part) + ' ' + field(printer));
+}
+
+void Journal::ended(Id id, const QString& part)
+{
+    append(QByteArray(1, kEnded) + ' ' + QByteArray::number(id) + ' ' + field(part));
+}
+
+void Journal::closed(Id id) noexcept
+{
+    if (!m_open.remove(id))
+        return;
+    try {
+        if (m_open.isEmpty())
+            emptyIfNothingOpen();
+        else
+            append(QByteArray(1, kClosed) + ' ' + QByteArray::number(id));
+    } catch (...) {
+        // Told by the next record; until then the file's records read as still open, which
+        // only ever holds a part back.
+    }
+}
+
+void Journal::append(const QByteArray& record)
+{
+    if (!m_failure.isEmpty())
+        throw JournalError(m_failure.toStdString());
+    const QByteArray line = record.isEmpty() ? QByteArray("\n") : record + '\n';
+    if (m_file.write(line) != line.size() || !flushToDisk(m_file))
+        fail();
+}
+
+void Journal::emptyIfNothingOpen()
+{
+    if (!m_open.isEmpty() || m_file.size() == 0)
+        return;
+    if (!m_file.resize(0) || !flushToDisk(m_file))
+        fail();
+}
+
+void Journal::fail()
+{
+    m_failure = m_file.fileName() + QStringLiteral(": ") + m_file.errorString();
+    throw JournalError(m_failure.toStdString());
+}

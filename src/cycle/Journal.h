@@ -1,0 +1,69 @@
+#pragma once
+
+#include "cycle/FileStamp.h"
+#include "cycle/HandledName.h"
+
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+// A record that could not be written (a full disk): what it was to record must not happen.
+class JournalError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One append-only file of the steps a user could lose or repeat: each file claimed, each part
+// of it handed to a printer or a print command, the end of each, and the end of the file's
+// work. Every record is on the disk before its step, so that a start after a kill or a power
+// cut knows what the run before left half done. It is emptied whenever no file is open.
+class Journal
+{
+public:
+    static inline const QString kFileName = QStringLiteral("taluvoprint.journal");
+
+    explicit Journal(const QString& path);
+
+    using Id = quint64;
+
+    // A file the run before claimed and whose work it never ended.
+    struct OpenFile
+    {
+        Id id = 0;
+        QString path;    // its found name
+        QString newName; // the name it was claimed under
+        FileKind kind = FileKind::LabelPdf;
+        FileStamp stamp;
+        QStringList handed; // its parts handed over, ended or not
+        QStringList ended;
+        bool torn = false; // a record of it was cut short: what it told may have happened
+
+        // Parts handed over whose end was never recorded: they may have printed.
+        bool interrupted() const;
+    };
+
+    // What the file holds from the run before, read once before the first record; the files
+    // it left open stay open here until closed.
+    std::vector<OpenFile> readBack();
+
+    // Each throws JournalError when its record cannot be written.
+    Id claiming(const QString& path, const QString& newName, const FileStamp& stamp, FileKind kind);
+    void handing(Id id, const QString& part, const QString& printer);
+    void ended(Id id, const QString& part);
+    // The file's work is over. Never throws: a failure shows at the next record.
+    void closed(Id id) noexcept;
+
+private:
+    void append(const QByteArray& record);
+    void emptyIfNothingOpen();
+    [[noreturn]] void fail();
+
+    QFile m_file;
+    QSet<Id> m_open;
+    Id m_next = 1;
+    QString m_failure; // once set, every record throws it
+};
