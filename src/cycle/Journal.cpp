@@ -4,6 +4,7 @@
 
 #include <QByteArrayList>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr char kClaim = 'C';
 constexpr char kHanded = 'H';
 constexpr char kEnded = 'E';
 constexpr char kClosed = 'D';
+constexpr char kTorn = 'T'; // put in place of a record cut short, once it is cut away
 
 qsizetype fieldCount(char record)
 {
@@ -34,6 +36,7 @@ qsizetype fieldCount(char record)
     case kEnded:
         return 3;
     case kClosed:
+    case kTorn:
         return 2;
     default:
         return -1;
@@ -67,6 +70,8 @@ std::vector<Journal::OpenFile> Journal::readBack()
     const QByteArray content = m_file.readAll();
     std::map<Id, OpenFile> open;
     Id last = 0;
+    std::optional<Id> tornFile;
+    std::optional<QString> tornPart;
     const QByteArrayList lines = content.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayList words = lines.at(i).split(' ');
@@ -85,8 +90,11 @@ std::vector<Journal::OpenFile> Journal::readBack()
             // Its step never began, as each is recorded first; still, it reads as "may have
             // printed". A part whose name was written whole counts as handed over.
             file->second.torn = true;
-            if (record == kHanded && words.size() >= 4)
+            tornFile = id;
+            if (record == kHanded && words.size() >= 4) {
                 file->second.handed.append(text(words.at(2)));
+                tornPart = text(words.at(2));
+            }
             continue;
         }
         switch (record) {
@@ -115,6 +123,10 @@ std::vector<Journal::OpenFile> Journal::readBack()
             if (file != open.end())
                 open.erase(file);
             break;
+        case kTorn:
+            if (file != open.end())
+                file->second.torn = true;
+            break;
         }
     }
     m_next = last + 1;
@@ -125,10 +137,19 @@ std::vector<Journal::OpenFile> Journal::readBack()
     }
     // Told by the first record when it fails.
     try {
-        if (m_open.isEmpty())
+        if (m_open.isEmpty()) {
             emptyIfNothingOpen();
-        else if (!content.isEmpty() && !content.endsWith('\n'))
-            append({}); // what comes next starts a line of its own
+        } else if (!content.isEmpty() && !content.endsWith('\n')) {
+            // The cut-short record goes, so that nothing appended completes it into another;
+            // what it told stays told.
+            if (!m_file.resize(content.lastIndexOf('\n') + 1))
+                fail();
+            if (tornFile && m_open.contains(*tornFile)) {
+                if (tornPart)
+                    handing(*tornFile, *tornPart, {});
+                append(QByteArray(1, kTorn) + ' ' + QByteArray::number(*tornFile));
+            }
+        }
     } catch (const JournalError&) {
     }
     return files;
@@ -173,7 +194,7 @@ void Journal::append(const QByteArray& record)
 {
     if (!m_failure.isEmpty())
         throw JournalError(m_failure.toStdString());
-    const QByteArray line = record.isEmpty() ? QByteArray("\n") : record + '\n';
+    const QByteArray line = record + '\n';
     if (m_file.write(line) != line.size() || !flushToDisk(m_file))
         fail();
 }

@@ -1,0 +1,284 @@
+// The journal, and what a start does with the files a killed run left half done: the parts that
+// run handed over are never printed again, the others are.
+#include "cycle/Journal.h"
+#include "documents/LabelPdfStage.h"
+#include "documents/PatternDocumentStage.h"
+#include "labels/WarehouseLabelStage.h"
+#include "support/DocumentRig.h"
+#include "support/LabelRig.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProcessed = QStringLiteral("Arquivo processado -------> ");
+const QString kInterrupted = QStringLiteral(" INTERROMPIDO: PODE TER SIDO IMPRESSO");
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// What a run killed in the middle of a file leaves: the file under its new name, and the
+// journal's records of its claim and of the parts handed over and ended.
+void leaveHalfDone(const QString& journalPath, const QString& path, const QString& newName, FileKind kind,
+                   const QStringList& handed, const QStringList& ended)
+{
+    Journal killed(journalPath);
+    killed.readBack();
+    const Journal::Id id = killed.claiming(path, newName, FileStamp::of(path), kind);
+    QFile::rename(path, newName);
+    for (const QString& part : handed) {
+        killed.handing(id, part, QStringLiteral("Zebra"));
+        if (ended.contains(part))
+            killed.ended(id, part);
+    }
+}
+
+} // namespace
+
+TEST(Journal, ReadBackGivesWhatTheRunBeforeLeftOpenAndIsEmptiedOnceAllIsClosed)
+{
+    TempTree state;
+    const QString path = state.filePath(Journal::kFileName);
+    {
+        Journal run(path);
+        EXPECT_TRUE(run.readBack().empty());
+        const Journal::Id done = run.claiming("/envios/a b.pdf", "/envios/a b.processado1.pdf", {}, FileKind::A4Document);
+        const Journal::Id open = run.claiming("/envios/1\t2\n_labels.pdf", "/envios/1\t2\n_processado2.pdf",
+                                              {42, QDateTime::fromMSecsSinceEpoch(1700000000123)}, FileKind::LabelPdf);
+        run.handing(open, "etiqueta", "Zebra \"ZD220\"");
+        run.ended(open, "etiqueta");
+        run.handing(open, "danfe", "Zebra \"ZD220\"");
+        run.handing(done, "documento", "HP A4");
+        run.ended(done, "documento");
+        run.closed(done);
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    } // killed here: nothing more is written
+
+    Journal next(path);
+    const std::vector<Journal::OpenFile> open = next.readBack();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].path, "/envios/1\t2\n_labels.pdf");
+    EXPECT_EQ(open[0].newName, "/envios/1\t2\n_processado2.pdf");
+    EXPECT_EQ(open[0].kind, FileKind::LabelPdf);
+    EXPECT_EQ(open[0].stamp.size, 42);
+    EXPECT_EQ(open[0].stamp.modified, QDateTime::fromMSecsSinceEpoch(1700000000123));
+    EXPECT_EQ(open[0].handed, QStringList({"etiqueta", "danfe"}));
+    EXPECT_EQ(open[0].ended, QStringList{"etiqueta"});
+    EXPECT_TRUE(open[0].interrupted());
+
+    // New records never reuse a number of the run before.
+    const Journal::Id later = next.claiming("/envios/c.pdf", "/envios/c.processado3.pdf", {}, FileKind::A4Document);
+    EXPECT_GT(later, open[0].id);
+    next.closed(open[0].id);
+    EXPECT_GT(QFileInfo(path).size(), 0) << "a file is still open";
+    next.closed(later);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// The program died while writing its last record: that record alone is lost, and its file reads
+// as "may have printed". A part whose name was written whole counts as handed over.
+TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndReadsAsMayHavePrinted)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray tail;
+        QStringList handed;
+    } cases[] = {
+        {"a hand-over cut in its printer", "H 1 danfe Zeb", {"etiqueta", "danfe"}},
+        {"a hand-over cut in its part", "H 1 dan", {"etiqueta"}},
+        {"an end cut short", "E 1 dan", {"etiqueta"}},
+        {"a closing cut short", "D 1", {"etiqueta"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree state;
+        const QString path = state.write(Journal::kFileName, "C 1 0 5 0 %2Fa_labels.pdf %2Fa_processado1.pdf\n"
+                                                             "H 1 etiqueta Zebra\nE 1 etiqueta\n" +
+                                                                 c.tail);
+        Journal next(path);
+        const std::vector<Journal::OpenFile> open = next.readBack();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_TRUE(open[0].torn);
+        EXPECT_TRUE(open[0].interrupted());
+        EXPECT_EQ(open[0].handed, c.handed);
+
+        // What comes next is a line of its own, read back whole, and what the cut record told
+        // is still told by a start after another kill.
+        const Journal::Id id = next.claiming("/b.pdf", "/b.processado2.pdf", {}, FileKind::A4Document);
+        Journal after(path);
+        const std::vector<Journal::OpenFile> again = after.readBack();
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_TRUE(again[0].torn);
+        EXPECT_EQ(again[0].handed, c.handed);
+        EXPECT_EQ(again[1].id, id);
+        EXPECT_EQ(again[1].newName, "/b.processado2.pdf");
+    }
+}
+
+#ifdef Q_OS_LINUX
+// A full disk: the record fails, and so does every one after it, so nothing goes out unrecorded.
+TEST(Journal, ARecordThatCannotBeWrittenThrowsAndSoDoEveryOneAfter)
+{
+    Journal full(QStringLiteral("/dev/full"));
+    EXPECT_THROW(full.claiming("/a.pdf", "/a.processado1.pdf", {}, FileKind::A4Document), JournalError);
+    EXPECT_THROW(full.handing(1, "documento", "HP A4"), JournalError);
+}
+#endif
+
+// A record that cannot be written stops the claim before the rename: the file keeps its name.
+TEST(Journal, AClaimThatCannotBeRecordedLeavesTheFileAsItWas)
+{
+    TempTree tree;
+    FixedRandom random;
+    Journal broken(tree.filePath("sem pasta/taluvoprint.journal"));
+    FileClaims claims(random, broken);
+    const QString path = tree.write("boleto.pdf", "%PDF");
+
+    EXPECT_THROW(claims.claim(path, FileKind::A4Document), JournalError);
+    EXPECT_EQ(tree.files(), QStringList{"boleto.pdf"});
+}
+
+TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
+{
+    const struct
+    {
+        const char* name;
+        QStringList handed;
+        QStringList ended;
+        QStringList printed; // the halves' suffixes
+        bool interrupted;
+    } cases[] = {
+        {"claimed, nothing handed over", {}, {}, {"etiqueta.pdf", "danfe.pdf"}, false},
+        {"label printed", {"etiqueta"}, {"etiqueta"}, {"danfe.pdf"}, false},
+        {"label handed over, its end unseen", {"etiqueta"}, {}, {"danfe.pdf"}, true},
+        {"both handed over, the DANFE's end unseen", {"etiqueta", "danfe"}, {"etiqueta"}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRig rig;
+        const QString path = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+        const QString newName = rig.source.filePath("123_processado9.pdf");
+        const QString journalPath = rig.state.filePath("killed.journal");
+        leaveHalfDone(journalPath, path, newName, FileKind::LabelPdf, c.handed, c.ended);
+
+        Journal journal(journalPath);
+        FileClaims claims(rig.random, journal);
+        EXPECT_EQ(claims.interruptedCount(), c.interrupted ? 1 : 0);
+        LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+        EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+
+        QStringList printed;
+        for (const QStringList& call : rig.calls())
+            if (call.first() == QLatin1String("sumatra.exe"))
+                printed << call.last();
+        QStringList expected;
+        for (const QString& suffix : c.printed)
+            expected << rig.source.filePath("123_processado9_" + suffix);
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(rig.entries().value(0), kProcessed + newName + (c.interrupted ? kInterrupted : QString()));
+        EXPECT_EQ(rig.source.files(), QStringList({"123_processado9.pdf", "123_processado9_danfe.pdf",
+                                                   "123_processado9_etiqueta.pdf"}));
+        EXPECT_EQ(contentOf(journalPath), "") << "emptied once nothing is open";
+
+        // Taken once: the next cycle has nothing of it left.
+        EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+        EXPECT_EQ(rig.entries().size(), 3);
+    }
+}
+
+TEST(Resume, AnAlmFileLeftByAKilledRunPrintsOnlyTheRowsNeverHandedOver)
+{
+    LabelRig rig;
+    QByteArray bytes;
+    for (int n = 1; n <= 9; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number + "\r\n";
+    }
+    const QString path = rig.tree.write("lote.alm", bytes);
+    const QString newName = rig.tree.filePath("lote_processado9.alm");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    // Row 1 printed; row 2 handed to the printer when the program was killed.
+    leaveHalfDone(journalPath, path, newName, FileKind::Alm, {"linha 1", "linha 2"}, {"linha 1"});
+
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    WarehouseLabelStage alm(rig.log, claims, rig.printers, rig.window, rig.header, WarehouseLabelStage::alm(),
+                            rig.progress);
+    EXPECT_EQ(alm.run({}, rig.window.inputs()), Stage::End::Completed);
+
+    ASSERT_EQ(rig.printers.pages.size(), 1);
+    QList<QByteArray> skus;
+    for (const DrawnText& text : rig.printers.pages[0].texts)
+        if (text.bold)
+            skus << text.text;
+    EXPECT_EQ(skus, QList<QByteArray>({"SKU-7", "SKU-8", "SKU-9"}));
+    EXPECT_EQ(rig.logTexts(), QStringList({kProcessed + newName + kInterrupted,
+                                           "--- Etiquetas ALMOXARIFADO> " + path + " - Etiquetas impressas: 9"}));
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
+TEST(Resume, AnA4DocumentHandedOverIsNeverPrintedAgainOneNeverHandedOverIs)
+{
+    const struct
+    {
+        const char* name;
+        QStringList handed;
+        QStringList ended;
+        bool printed;
+        QString note;
+    } cases[] = {
+        {"claimed, not yet printed", {}, {}, true, {}},
+        {"printed, its work not closed", {"documento"}, {"documento"}, false, {}},
+        {"handed over, its end unseen", {"documento"}, {}, false, kInterrupted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRig rig;
+        const QString path = rig.source.write("boleto.pdf", "%PDF");
+        const QString newName = rig.source.filePath("boleto.processado9.pdf");
+        const QString journalPath = rig.state.filePath("killed.journal");
+        leaveHalfDone(journalPath, path, newName, FileKind::A4Document, c.handed, c.ended);
+
+        Journal journal(journalPath);
+        FileClaims claims(rig.random, journal);
+        PatternDocumentStage stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress);
+        EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+
+        const QList<QStringList> printed =
+            c.printed ? QList<QStringList>{{"sumatra.exe", "-print-to", "HP A4", "-silent", newName}}
+                      : QList<QStringList>{};
+        EXPECT_EQ(rig.calls(), printed);
+        EXPECT_EQ(rig.entries().value(0), kProcessed + newName + c.note);
+        EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado9.pdf"});
+        EXPECT_EQ(contentOf(journalPath), "");
+    }
+}
+
+// The claim is recorded before its rename: one the kill came between is no claim, and the
+// file is taken as a new one.
+TEST(Resume, AClaimRecordedButNeverMadeIsForgotten)
+{
+    DocumentRig rig;
+    const QString path = rig.source.write("boleto.pdf", "%PDF");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    {
+        Journal killed(journalPath);
+        killed.readBack();
+        killed.claiming(path, rig.source.filePath("boleto.processado3.pdf"), FileStamp::of(path),
+                        FileKind::A4Document);
+    }
+
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    EXPECT_EQ(contentOf(journalPath), "");
+    PatternDocumentStage stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress);
+    EXPECT_EQ(stage.run({path}, rig.inputs()), Stage::End::Completed);
+    EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado17.pdf"});
+    EXPECT_EQ(rig.calls().size(), 1);
+}
