@@ -43,8 +43,9 @@ not_under_wine=(
   'ExecutarPrograma.ReturnsTheExitCodeAfterTheProgramEnded'
   'ExecutarPrograma.InheritsTheCurrentFolder'
   'LabelPdfStage.*'
+  'Resume.ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver'
   'WriteSettling.ABrowserDownloadIsCroppedOnceWhenItIsComplete'
-  'DocumentCycle.CroppedHalvesThatAnA4PatternMatchesArePrintedAgainInTheSameCycle'
+  'DocumentCycle.CroppedHalvesAreNotPrintedAgainByAPatternThatMatchesThem'
   'DocumentCycle.SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths'
   'Faults.AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain'
   'RefusedRename.StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce'
@@ -54,6 +55,7 @@ not_under_wine=(
   'StopDuringCycle.GhostscriptHangingAtTheDeadlinePutsTheLabelPdfBackAndLeavesLaterFilesAlone'
   'StopDuringCycle.AStopWithTimeLeftLetsTheCurrentFileFinishWhole'
   'StopDuringCycle.LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPrinted'
+  'StopDuringCycle.AHelperKilledByTheSessionsEndIsAStopNotABrokenFile'
   'WindowCycle.TheWindowAnswersWhileAProgramOfTheCycleHangs'
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
@@ -77,6 +79,7 @@ not_under_wine=(
   'RefusedRename.AnA4DocumentWrittenAnewUnderARememberedNameIsPrintedAgain'
   'RepeatedFailures.AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory'
   'RepeatedFailures.AfterLimparTheFailureIsShownAgain'
+  'RepeatedFailures.ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
@@ -85,6 +88,7 @@ not_under_wine=(
   # Their files' names hold a double quote or a line break, which Windows names cannot hold
   # (WindowsCommandLine.* passes such texts as arguments instead).
   'PatternDocumentStage.PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder'
+  'PatternDocumentStage.RenamesFirstThenPrintsOnItsPrinterUnderTheNewName'
   'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
   'Faults.AwkwardFileNamesReachTheProgramsWhole'
   # Their stand-ins must end within 300 to 500 ms; a program's start under Wine alone takes
