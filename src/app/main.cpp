@@ -97,6 +97,9 @@ int main(int argc, char* argv[])
     // Requested when the program is told to end; the cycle and its programs follow it.
     StopRequest stop;
     CycleProgress progress(stop);
+    // Windows: where Ghostscript's and SumatraPDF's own installers put them.
+    const std::unique_ptr<InstallPlaces> installPlaces = systemInstallPlaces();
+    programs.setInstallPlaces(installPlaces.get());
     programs.setStopRequest(&stop);
     programs.setWatcher(&progress);
 

@@ -27,16 +27,17 @@ QString withoutSurroundingQuotes(const QString& program)
     return program;
 }
 
-// Where resolve() looks, in the words a missing program's message uses.
-QString placesLooked(const QString& given)
+} // namespace
+
+QString ProgramLauncher::placesLooked(const QString& given) const
 {
     const QString program = withoutSurroundingQuotes(given);
     if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator()))
         return QStringLiteral("em %1").arg(QDir::toNativeSeparators(program));
+    if (m_places && hasInstallPlaces(program))
+        return QStringLiteral("na pasta do programa, na pasta de trabalho, no PATH nem onde o instalador o coloca");
     return QStringLiteral("na pasta do programa, na pasta de trabalho nem no PATH");
 }
-
-} // namespace
 
 QString ProgramLauncher::resolve(const QString& given) const
 {
@@ -47,6 +48,17 @@ QString ProgramLauncher::resolve(const QString& given) const
         const QFileInfo file(program);
         return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
     }
+    if (const QString near = findNear(program); !near.isEmpty() || !m_places)
+        return near;
+    // A Ghostscript saved under the other console name: the one installed is the one to run.
+    if (const QString other = otherGhostscriptName(program); !other.isEmpty())
+        if (const QString near = findNear(other); !near.isEmpty())
+            return near;
+    return findInstalled(program, *m_places);
+}
+
+QString ProgramLauncher::findNear(const QString& program) const
+{
     // The program's own folder, then the working folder, then the search path, as Windows
     // looks a program up (where a name without an extension also finds its ".exe"): a
     // spooler kept beside the settings files is found too.

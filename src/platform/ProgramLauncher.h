@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InstallPlaces.h"
 #include "platform/ProgramWatcher.h"
 #include "platform/Programs.h"
 #include "platform/StopRequest.h"
@@ -7,7 +8,8 @@
 #include <chrono>
 
 // Starts external programs with QProcess. A bare program name is looked up in the program's
-// own folder, then the working folder, then the search path. It waits in short slices, so that
+// own folder, then the working folder, then the search path, and then, where install places
+// are set (Windows), where Ghostscript's and SumatraPDF's installers put them. It waits in short slices, so that
 // a stop is seen while a program hangs and a watcher hears how long it has run.
 class ProgramLauncher : public Programs
 {
@@ -27,8 +29,12 @@ public:
     // has passed, a running program is ended and no other is started (ProgramResult::stopped).
     void setStopRequest(const StopRequest* stop) { m_stop = stop; }
     void setWatcher(ProgramWatcher* watcher) { m_watcher = watcher; }
+    // Outlives the launcher's use.
+    void setInstallPlaces(const InstallPlaces* places) { m_places = places; }
 
 private:
+    QString findNear(const QString& program) const;
+    QString placesLooked(const QString& given) const;
     bool stopDue() const { return m_stop && m_stop->deadlinePassed(); }
     // Whether the program's end is requested now or within a moment.
     bool endArrives() const;
@@ -37,4 +43,5 @@ private:
     std::chrono::milliseconds m_bound;
     const StopRequest* m_stop = nullptr;
     ProgramWatcher* m_watcher = nullptr;
+    const InstallPlaces* m_places = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
+#include <algorithm>
 
 using Memo = SettingsForm::Memo;
 
@@ -48,15 +50,21 @@ void SettingsController::loadSettings()
 
     if (!QFile::exists(mainPath())) {
         // A first start offers a Ghostscript this system has ("gs" where the Windows names do
-        // not exist), so that the first label PDF is cropped rather than failing.
-        if (m_programFound) {
-            for (const QString& ghostscript : kGhostscriptNames) {
-                if (m_programFound(ghostscript)) {
-                    m_form.setGhostText(ghostscript);
-                    break;
-                }
-            }
-        }
+        // not exist), so that the first label PDF is cropped rather than failing. A current
+        // Ghostscript for 64-bit Windows installs gswin64c.exe alone: there it comes first, and
+        // is offered when none is found yet.
+        const bool windows64 = QSysInfo::productType() == QLatin1String("windows") &&
+                               QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+        QStringList names = kGhostscriptNames;
+        if (windows64)
+            names.move(names.indexOf(QStringLiteral("gswin64c.exe")), 0);
+        const auto found = std::find_if(names.cbegin(), names.cend(), [this](const QString& name) {
+            return m_programFound && m_programFound(name);
+        });
+        if (found != names.cend())
+            m_form.setGhostText(*found);
+        else if (windows64)
+            m_form.setGhostText(names.first());
         m_form.setStatus(kFirstSettings);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -197,6 +198,8 @@ TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
     const SystemFolderTimeTrust trust;
     SharedWalk walk(f.clock, trust); // as the program searches, told of changes by the system
     f.finder = &walk;
+    // The window's cycles search through the walk: their thread ends before it goes.
+    const auto formFirst = qScopeGuard([&f] { f.form.reset(); });
     startReady(f);
     f.timer()->stop(); // no tick but those the notices start
     ASSERT_GE(walk.noticeDescriptor(), 0);
@@ -251,6 +254,8 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     SharedWalk walk(f.clock, trust);
     SearchWithAStep search(walk);
     f.finder = &search;
+    // The window's cycles search through these: their thread ends before they go.
+    const auto formFirst = qScopeGuard([&f] { f.form.reset(); });
     startReady(f);
     f.timer()->stop(); // no tick but those the notices start
     if (walk.noticeDescriptor() < 0)

@@ -43,8 +43,13 @@ TEST(WindowStartup, TwoPrintersWithoutSettingsAskForTheFirstSettings)
     }
     EXPECT_EQ(memoShown(f, "txtExt"), "");
     EXPECT_EQ(memoShown(f, "txtExt2"), "");
-    // The first Ghostscript this system has, where the Windows names do not exist.
+    // The first Ghostscript this system has, where the Windows names do not exist; on 64-bit
+    // Windows with none installed yet, the name a current Ghostscript installs.
+#ifdef Q_OS_WIN
+    EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gswin64c.exe");
+#else
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gs");
+#endif
     // The program starts in the tray: no window shows.
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(f.timer()->isActive());

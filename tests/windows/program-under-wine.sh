@@ -144,24 +144,25 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   grep -q "taluvo.start: ready" "$3"' _ "$work/outra" "$installed/taluvoprint.exe" "$work/windowed.err" ||
   fail "the installed program did not start with the windows platform: $(cat "$work/windowed.err")"
 step "the installed program started with its own qwindows.dll and DLLs under Xvfb"
-# The user's settings, as an earlier version left them; the sumatra.exe stand-in on the search path.
-rm -rf "$user_data/taluvoprint"
-mkdir -p "$user_data/taluvoprint" "$work/a4" "$work/ferramentas"
-cp "$bin/fake_program.exe" "$work/ferramentas/sumatra.exe"
-for dll in Qt6Core.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do cp "$winprefix_qt/bin/$dll" "$work/ferramentas/"; done
+# The user's settings, as an earlier version left them; the SumatraPDF stand-in where its own
+# installer puts it for one user, %LOCALAPPDATA%\SumatraPDF, and nothing on the search path.
+rm -rf "$user_data/taluvoprint" "$user_data/SumatraPDF"
+mkdir -p "$user_data/taluvoprint" "$work/a4" "$user_data/SumatraPDF"
+cp "$bin/fake_program.exe" "$user_data/SumatraPDF/SumatraPDF.exe"
+for dll in Qt6Core.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do cp "$winprefix_qt/bin/$dll" "$user_data/SumatraPDF/"; done
 printf '%%PDF-1.4 boleto\n' >"$work/a4/boleto.pdf"
 printf 'gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%s\r\n%s\r\n1\r\n*boleto*\r\n' \
   "$(windows_path "$work/a4")" "$(windows_path "$work/destino")" >"$user_data/taluvoprint/taluvoprint.cfg"
 rm -f "$work/calls.jsonl"
-# Only the installed DLLs: no WINEPATH into the prefix (the stand-in brings its own); the
-# offscreen platform from the prefix's plugins.
-(cd "$work" && WINEPATH="$(windows_path "$work/ferramentas")" wine start /unix "$menu/Taluvo Print.lnk") &
+# Only the installed DLLs: no WINEPATH (the stand-in brings its own); the offscreen platform
+# from the prefix's plugins.
+(cd "$work" && env -u WINEPATH wine start /unix "$menu/Taluvo Print.lnk") &
 pids+=($!)
 # The document is renamed first and then printed under its new name: wait for the print too.
-printed='"sumatra.exe","-print-to","A4","-silent","Z:[^"]*boleto\.processado'
+printed='"SumatraPDF.exe","-print-to","A4","-silent","Z:[^"]*boleto\.processado'
 for _ in $(seq 300); do grep -q "$printed" "$work/calls.jsonl" 2>/dev/null && break; sleep 0.1; done
 ls "$work/a4" | grep -q '^boleto\.processado' || fail "the installed program did not take the A4 document: $(ls "$work/a4")"
-grep -q "$printed" "$work/calls.jsonl" || fail "sumatra.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
+grep -q "$printed" "$work/calls.jsonl" || fail "SumatraPDF.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
 stop_all
 wine "$installed/uninstall.exe" /S
 for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
@@ -169,4 +170,4 @@ wineserver -w
 [ -e "$installed" ] && fail "left after uninstalling: $(find "$installed")"
 [ -e "$menu" ] && fail "Start-menu folder left after uninstalling"
 [ -f "$user_data/taluvoprint/taluvoprint.cfg" ] || fail "the uninstaller removed the user's settings"
-step "installed silently, started from the Start menu and printed the A4 document, uninstalled; settings kept"
+step "installed silently, started from the Start menu and printed the A4 document through SumatraPDF in %LOCALAPPDATA%, uninstalled; settings kept"

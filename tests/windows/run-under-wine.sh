@@ -102,8 +102,6 @@ not_under_wine=(
   # for "Arial Narrow", and Windows' font engine greys the pixel this probes in a Tahoma stroke.
   'WindowLayout.StatusBarHasOneCentredWhiteNarrowPanel'
   'PainterCanvas.TextCellStartsAtThePointInBlack'
-  # On Windows the first start offers gswin32c.exe, the first Windows name, where Linux has gs.
-  'WindowStartup.TwoPrintersWithoutSettingsAskForTheFirstSettings'
   # The XDG autostart entry and ~/.config: Linux's. Windows' Run key and %LOCALAPPDATA% start
   # are RunKeyAutostart.* and tests/windows/program-under-wine.sh.
   'SessionStart.TickingWritesAnEntryTheDesktopRunsAndUntickingRemovesIt'

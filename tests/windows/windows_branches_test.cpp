@@ -1,11 +1,13 @@
 // What only Windows does, run under Wine: the command line a program's arguments are joined
-// into and split from again, the Run key of the user's registry, sharing modes that tell a file
-// is being written, and folders told apart by their file index.
+// into and split from again, the Run key of the user's registry, the keys Ghostscript's and
+// SumatraPDF's installers write, sharing modes that tell a file is being written, and folders
+// told apart by their file index.
 #include "app/FormFixture.h"
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
-#include "platform/ProgramLauncher.h"
 #include "platform/FileInUse.h"
+#include "platform/InstallPlaces.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/FolderStamp.h"
 #include "platform/FolderTimeTrust.h"
 #include "platform/SessionStart.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -138,4 +141,35 @@ TEST(FolderTimeTrust, OnlyFixedNtfsDrivesAreTrusted)
         ASSERT_TRUE(QDir(QString::fromLatin1(drive)).exists()) << drive << " is not mapped";
         EXPECT_FALSE(trust.trustsFolderTimes(QString::fromLatin1(drive))) << drive;
     }
+}
+
+// Ghostscript's installer writes its version's GS_DLL under "GPL Ghostscript" (some versions under
+// "Artifex Ghostscript"); SumatraPDF's may register itself under App Paths.
+TEST(InstallPlacesOnWindows, TheRegistryNamesTheInstalledGhostscriptsNewestFirstAndSumatraPdf)
+{
+    const QStringList keys{
+        QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\GPL Ghostscript"),
+        QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Artifex Ghostscript"),
+        QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\SumatraPDF.exe"),
+    };
+    const auto removeKeys = [&keys] {
+        for (const QString& key : keys)
+            QSettings(key, QSettings::NativeFormat).remove(QString());
+    };
+    removeKeys();
+    const auto removeAfter = qScopeGuard(removeKeys);
+    QSettings(keys[0], QSettings::NativeFormat)
+        .setValue(QStringLiteral("9.56.1/GS_DLL"), QStringLiteral("C:\\Program Files\\gs\\gs9.56.1\\bin\\gsdll64.dll"));
+    QSettings(keys[1], QSettings::NativeFormat)
+        .setValue(QStringLiteral("10.02.1/GS_DLL"), QStringLiteral("C:\\Program Files\\gs\\gs10.02.1\\bin\\gsdll64.dll"));
+    QSettings(keys[2], QSettings::NativeFormat)
+        .setValue(QStringLiteral("Default"), QStringLiteral("\"C:\\Users\\loja\\SumatraPDF\\SumatraPDF.exe\""));
+
+    const std::unique_ptr<InstallPlaces> places = systemInstallPlaces();
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->ghostscriptFolders(),
+              QStringList({"C:/Program Files/gs/gs10.02.1/bin", "C:/Program Files/gs/gs9.56.1/bin"}));
+    EXPECT_EQ(places->appPath(QStringLiteral("SumatraPDF.exe")), "C:/Users/loja/SumatraPDF/SumatraPDF.exe");
+    EXPECT_FALSE(places->programFilesFolders().isEmpty());
+    EXPECT_FALSE(places->localAppData().isEmpty());
 }
