@@ -4,6 +4,7 @@
 // documents and the labels drawn on each, the tests' window and random numbers, and a file in
 // a temporary folder that the stage renames as it would in the source tree.
 #include "cycle/CycleProgress.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "labels/HeaderBarcodes.h"
 #include "labels/LabelFile.h"
@@ -65,9 +66,18 @@ struct Rig
     PrintLog log;
     CountingPrinters printers;
     FixedRandom random;
+    Journal journal{stateFolder().filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
     HeaderBarcodes header;
     StopRequest stop; // never requested
     CycleProgress progress{stop};
+
+    // The program's own files, the journal among them: one folder for every run.
+    static QTemporaryDir& stateFolder()
+    {
+        static QTemporaryDir folder;
+        return folder;
+    }
 
     Rig()
     {

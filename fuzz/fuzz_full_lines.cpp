@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzzing::Rig rig;
     rig.printers.pictureSize = QSize(344, 88);
-    FullLabelStage stage(rig.log, rig.random, rig.printers, rig.window, rig.header, kind, rig.progress);
+    FullLabelStage stage(rig.log, rig.claims, rig.printers, rig.window, rig.header, kind, rig.progress);
     rig.run(stage, bytes, QStringLiteral("loja_produtos.txt"),
             QStringLiteral("loja_produtos_processado17.txt"), FullLabelStage::lineTable(kind).printLine, 2);
     return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzzing::Rig rig;
     rig.printers.pictureSize = alm ? QSize(208, 58) : QSize(99, 99);
-    WarehouseLabelStage stage(rig.log, rig.random, rig.printers, rig.window, rig.header,
+    WarehouseLabelStage stage(rig.log, rig.claims, rig.printers, rig.window, rig.header,
                               alm ? WarehouseLabelStage::alm() : WarehouseLabelStage::sgc(), rig.progress);
     const QString extension = alm ? QStringLiteral(".alm") : QStringLiteral(".sgc");
     rig.run(stage, bytes, QStringLiteral("lote") + extension, QStringLiteral("lote_processado17") + extension,

@@ -57,9 +57,16 @@ TEST(SettingsLoad, NoPrinterStopsStartupAndKeepsMemos)
     EXPECT_TRUE(s.form.group(PrinterGroup::Full).items.isEmpty());
 }
 
-// A first start offers the first Ghostscript the system has; saved settings still win.
+// A first start offers the first Ghostscript the system has; saved settings still win. On 64-bit
+// Windows the 64-bit name comes first, and is offered when none is found: a current Ghostscript
+// installs no other.
 TEST(SettingsLoad, FirstStartBeginsWithAGhostscriptTheSystemHas)
 {
+#ifdef Q_OS_WIN
+    const QString firstWindowsName = "gswin64c.exe";
+#else
+    const QString firstWindowsName = "gswin32c.exe"; // nothing found: the list's first, as shown
+#endif
     const struct
     {
         QStringList found;
@@ -68,7 +75,8 @@ TEST(SettingsLoad, FirstStartBeginsWithAGhostscriptTheSystemHas)
     } cases[] = {
         {{"gs"}, "", "gs"},
         {{"gswin64c.exe", "gs"}, "", "gswin64c.exe"},
-        {{}, "", "gswin32c.exe"},
+        {{"gswin32c.exe", "gswin64c.exe"}, "", firstWindowsName},
+        {{}, "", firstWindowsName},
         {{"gs"}, "gswin64c.exe", "gswin64c.exe"},
     };
     for (const auto& c : cases) {
