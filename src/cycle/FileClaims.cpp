@@ -63,6 +63,13 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
 
 bool FileClaims::release(const QString& path, const QString& newName)
 {
+    // The run before handed part of it over: under its found name it would be printed whole
+    // again. It waits under its new name, still open in the journal, for a later cycle.
+    if (const auto before = m_before.constFind(newName); before != m_before.constEnd() && !before->handed.isEmpty()) {
+        m_unfinished.push_back(*before);
+        m_waiting.insert(newName);
+        return true;
+    }
     if (renameExclusively(newName, path) != RenameOutcome::Renamed)
         return false;
     m_claimed.remove(path);
@@ -82,6 +89,8 @@ void FileClaims::ended(const QString& newName, const QString& part)
 
 void FileClaims::finished(const QString& newName) noexcept
 {
+    if (m_waiting.remove(newName))
+        return;
     const auto record = m_records.constFind(newName);
     if (record == m_records.constEnd())
         return;

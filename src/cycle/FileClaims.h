@@ -42,7 +42,8 @@ public:
     Claim claim(const QString& path, FileKind kind);
 
     // Gives a claimed file its found name back, so that it is taken anew: nothing of it was
-    // handed over. False when it refuses.
+    // handed over. False when it refuses. One the run before handed part of over keeps its new
+    // name and is handed out again by takeUnfinished.
     bool release(const QString& path, const QString& newName);
 
     // Whether this program claimed the file under that found name: a second listing of a file
@@ -80,5 +81,6 @@ private:
     QHash<QString, Journal::Id> m_records; // by new name, while the file's work runs
     QHash<QString, Journal::OpenFile> m_before; // by new name: what the run before left of it
     std::vector<Journal::OpenFile> m_unfinished;
+    QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over
     int m_interruptedCount = 0;
 };

@@ -192,6 +192,34 @@ TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
     }
 }
 
+// Given back its found name, a partly printed file would be printed whole again: when its
+// Ghostscript is missing it keeps its new name, and a later cycle prints what is left.
+TEST(Resume, ALabelPdfPartlyPrintedIsNeverGivenBackItsName)
+{
+    DocumentRig rig;
+    const QString path = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+    const QString newName = rig.source.filePath("123_processado9.pdf");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    leaveHalfDone(journalPath, path, newName, FileKind::LabelPdf, {"etiqueta"}, {"etiqueta"});
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Failed);
+    EXPECT_EQ(rig.source.files(), QStringList{"123_processado9.pdf"});
+    EXPECT_NE(contentOf(journalPath), "") << "still open";
+
+    rig.window.ghost = QStringLiteral("gs");
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+    QStringList printed;
+    for (const QStringList& call : rig.calls())
+        if (call.first() == QLatin1String("sumatra.exe"))
+            printed << call.last();
+    EXPECT_EQ(printed, QStringList{rig.source.filePath("123_processado9_danfe.pdf")});
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
 TEST(Resume, AnAlmFileLeftByAKilledRunPrintsOnlyTheRowsNeverHandedOver)
 {
     LabelRig rig;

@@ -44,6 +44,7 @@ not_under_wine=(
   'ExecutarPrograma.InheritsTheCurrentFolder'
   'LabelPdfStage.*'
   'Resume.ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver'
+  'Resume.ALabelPdfPartlyPrintedIsNeverGivenBackItsName'
   'WriteSettling.ABrowserDownloadIsCroppedOnceWhenItIsComplete'
   'DocumentCycle.CroppedHalvesAreNotPrintedAgainByAPatternThatMatchesThem'
   'DocumentCycle.SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths'
