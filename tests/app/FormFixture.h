@@ -53,6 +53,7 @@ struct FormFixture
     TempTree state; // the program's own files
     Journal journal{state.filePath(Journal::kFileName)};
     FileClaims claims{random, journal};
+    FileClaims* claimsInUse = &claims; // another, set before the window is built
     bool trayAvailable = true;
     RecordingNotifier notifier;
     std::unique_ptr<Engine> engine;
@@ -64,7 +65,7 @@ struct FormFixture
     {
         engine =
             std::make_unique<Engine>(Engine::Parts{settings, log, header, display, printers, random, clock,
-                                                   *finder, programs, dialogs, desktop, claims, progress});
+                                                   *finder, programs, dialogs, desktop, *claimsInUse, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });

@@ -145,6 +145,34 @@ TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
     EXPECT_EQ(search.calls, 3 * searchesPerCycle);
 }
 
+// A journal that cannot be written (a full disk, a folder gone): nothing of the file runs or
+// prints, no error box opens, and the cycles stop with a status text that says why.
+TEST(WindowCycle, AJournalThatCannotBeWrittenStopsTheCyclesAndSaysWhy)
+{
+    FormFixture f;
+    const QString journalPath = f.state.filePath("sem pasta/taluvoprint.journal");
+    Journal broken(journalPath);
+    FileClaims claims(f.random, broken);
+    f.claimsInUse = &claims;
+    startReady(f);
+    f.timer()->stop();
+    f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
+    f.firstLook();
+    ASSERT_TRUE(f.tick());
+
+    EXPECT_TRUE(f.folder.exists("origem/55.alm"));
+    EXPECT_TRUE(f.printers.pages.isEmpty());
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    const QString status = f.form->statusText();
+    EXPECT_TRUE(status.startsWith("Não foi possível gravar o diário de impressão (" + journalPath + ": "))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith("): nada mais será impresso até que o programa seja aberto de novo."))
+        << status.toStdString();
+
+    EXPECT_FALSE(f.tick(500)) << "no cycle runs any more";
+    EXPECT_EQ(f.form->statusText(), status);
+}
+
 TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
 {
     FormFixture f;
