@@ -132,7 +132,12 @@ TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
     for (const RouteCase& c : routes()) {
         for (const auto& fault : faults) {
             SCOPED_TRACE(std::string(c.name) + ", " + fault.name);
+            // Long enough for a start under Wine, which alone can take half a second.
+#ifdef Q_OS_WIN
+            PatternRig rig(c, std::chrono::milliseconds(3000));
+#else
             PatternRig rig(c, std::chrono::milliseconds(500));
+#endif
             const QString first = rig.source.write("a.pdf");
             const QString second = rig.source.write("b.pdf");
             fault.arrange(rig.fakes);
