@@ -91,8 +91,11 @@ TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeM
 
     QProcess program;
     ASSERT_TRUE(start(program));
-    // Done once every file is taken and the queue has had time to take what was sent.
-    const bool taken = waitFor([&] { return labelFilesLeft() == 0; }, 120000);
+    // Done once every file is taken, the journal holds nothing open (the files the kills left
+    // half done are finished by the first cycle, which may come a tick after the start), and the
+    // queue has had time to take what was sent.
+    const QString journal = work.filePath(QStringLiteral("taluvoprint.journal"));
+    const bool taken = waitFor([&] { return labelFilesLeft() == 0 && readFile(journal).isEmpty(); }, 120000);
     qsizetype jobs = -1;
     const bool settled = taken && waitFor(
                                       [&] {
@@ -107,7 +110,8 @@ TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeM
         program.kill();
         program.waitForFinished();
     }
-    ASSERT_TRUE(taken) << QDir(source).entryList(QDir::Files).join(", ").toStdString();
+    ASSERT_TRUE(taken) << QDir(source).entryList(QDir::Files).join(", ").toStdString() << "\njournal:\n"
+                       << readFile(journal).toStdString();
     ASSERT_TRUE(settled);
 
     const QStringList titles = jobTitles(envios);
@@ -126,5 +130,4 @@ TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeM
         }
     }
     EXPECT_FALSE(history.contains(QStringLiteral(" ERRO"))) << history.toStdString();
-    EXPECT_EQ(readFile(work.filePath(QStringLiteral("taluvoprint.journal"))), "") << "nothing is left open";
 }
