@@ -2,6 +2,7 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
+#include "cycle/UnfinishedFiles.h"
 #include "documents/MissingProgram.h"
 #include "documents/StoppedFile.h"
 
@@ -24,14 +25,12 @@ CouponStage::CouponStage(PrintLog& log, FileClaims& claims, const Programs& prog
 Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
-    // First what the run before left unfinished, from its new name.
-    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(FileKind::Coupon)) {
-        if (m_progress.stopRequested())
-            return End::Stopped;
-        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
-        if (end != End::Completed)
-            return end;
-    }
+    const End unfinished =
+        handleUnfinished(m_claims, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
+            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        });
+    if (unfinished != End::Completed)
+        return unfinished;
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))

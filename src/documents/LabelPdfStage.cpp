@@ -3,6 +3,7 @@
 #include "cycle/LogTexts.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
+#include "cycle/UnfinishedFiles.h"
 #include "documents/StoppedFile.h"
 #include "platform/Paths.h"
 
@@ -74,14 +75,12 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
-    // First what the run before left unfinished, from its new name.
-    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(FileKind::LabelPdf)) {
-        if (m_progress.stopRequested())
-            return End::Stopped;
-        const End end = endOf(handleClaimed(file.path, file.newName, m_log.add(file.path), inputs));
-        if (end != End::Completed)
-            return end;
-    }
+    const End unfinished =
+        handleUnfinished(m_claims, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
+            return endOf(handleClaimed(file.path, file.newName, m_log.add(file.path), inputs));
+        });
+    if (unfinished != End::Completed)
+        return unfinished;
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))

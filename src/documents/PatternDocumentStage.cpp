@@ -3,6 +3,7 @@
 #include "cycle/LogTexts.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
+#include "cycle/UnfinishedFiles.h"
 #include "documents/StoppedFile.h"
 
 #include <QScopeGuard>
@@ -33,14 +34,12 @@ PatternDocumentStage::PatternDocumentStage(PrintLog& log, FileClaims& claims, co
 Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(m_route.printer).name;
-    // First what the run before left unfinished, from its new name.
-    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(m_route.kind)) {
-        if (m_progress.stopRequested())
-            return End::Stopped;
-        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
-        if (end != End::Completed)
-            return end;
-    }
+    const End unfinished =
+        handleUnfinished(m_claims, m_progress, m_route.kind, [&](const FileClaims::Unfinished& file) {
+            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        });
+    if (unfinished != End::Completed)
+        return unfinished;
     CycleProgress::Files files(m_progress, paths);
     for (const QString& path : paths) {
         if (isHandledPath(path))

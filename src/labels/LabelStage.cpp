@@ -1,6 +1,7 @@
 #include "labels/LabelStage.h"
 
 #include "cycle/LogTexts.h"
+#include "cycle/UnfinishedFiles.h"
 #include "labels/LabelFile.h"
 
 #include <QFile>
@@ -20,16 +21,15 @@ LabelStage::LabelStage(PrintLog& log, FileClaims& claims, Printers& printers, Cy
 Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const CycleInputs::Printer& printer = inputs.printer(m_traits.printerGroup);
-    // First what the run before left unfinished, from its new name.
-    const auto takes = [this](const QString& path) { return takesFile(path); };
-    for (const FileClaims::Unfinished& file : m_claims.takeUnfinished(m_traits.fileKind, takes)) {
-        if (m_progress.stopRequested())
-            return End::Stopped;
-        startFile();
-        const End end = handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
-        if (end != End::Completed)
-            return end;
-    }
+    const End unfinished = handleUnfinished(
+        m_claims, m_progress, m_traits.fileKind,
+        [&](const FileClaims::Unfinished& file) {
+            startFile();
+            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+        },
+        [this](const QString& path) { return takesFile(path); });
+    if (unfinished != End::Completed)
+        return unfinished;
     const qsizetype count = paths.size();
     CycleProgress::Files files(m_progress, paths);
     for (qsizetype I = 0; I < count; ++I) {

@@ -38,6 +38,16 @@ void leaveHalfDone(const QString& journalPath, const QString& path, const QStrin
     }
 }
 
+// The files the SumatraPDF stand-in was asked to print, in order.
+QStringList sumatraFiles(const DocumentRig& rig)
+{
+    QStringList files;
+    for (const QStringList& call : rig.calls())
+        if (call.first() == QLatin1String("sumatra.exe"))
+            files << call.last();
+    return files;
+}
+
 } // namespace
 
 TEST(Journal, ReadBackGivesWhatTheRunBeforeLeftOpenAndIsEmptiedOnceAllIsClosed)
@@ -173,10 +183,7 @@ TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
         LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
         EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
 
-        QStringList printed;
-        for (const QStringList& call : rig.calls())
-            if (call.first() == QLatin1String("sumatra.exe"))
-                printed << call.last();
+        const QStringList printed = sumatraFiles(rig);
         QStringList expected;
         for (const QString& suffix : c.printed)
             expected << rig.source.filePath("123_processado9_" + suffix);
@@ -212,11 +219,7 @@ TEST(Resume, ALabelPdfPartlyPrintedIsNeverGivenBackItsName)
 
     rig.window.ghost = QStringLiteral("gs");
     EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
-    QStringList printed;
-    for (const QStringList& call : rig.calls())
-        if (call.first() == QLatin1String("sumatra.exe"))
-            printed << call.last();
-    EXPECT_EQ(printed, QStringList{rig.source.filePath("123_processado9_danfe.pdf")});
+    EXPECT_EQ(sumatraFiles(rig), QStringList{rig.source.filePath("123_processado9_danfe.pdf")});
     EXPECT_EQ(contentOf(journalPath), "");
 }
 
