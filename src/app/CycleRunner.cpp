@@ -35,12 +35,16 @@ void CycleRunner::tick(const CycleControls& controls)
     // the engine's thread like the cycle: a printing system can be slow to answer.
     auto queues = std::make_shared<TrayNotices::QueueStates>();
     m_thread.post(
-        [&cycle = m_engine.cycle(), &notices = m_notices, inputs, printers = m_notices.printersInUse(), queues] {
+        [&cycle = m_engine.cycle(), &notices = m_notices, inputs, printers = m_notices.printersInUse(),
+         queues] {
             const auto ask = qScopeGuard([&] { *queues = notices.askQueues(printers); });
             if (inputs)
                 cycle.run(*inputs);
         },
-        this, [this, ran = inputs.has_value(), queues](std::exception_ptr error) { cycleDone(ran, error, *queues); });
+        this,
+        [this, ran = inputs.has_value(), queues](std::exception_ptr error) {
+            cycleDone(ran, error, *queues);
+        });
 }
 
 void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
@@ -52,22 +56,15 @@ void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotice
         emit cycleEnded();
         return;
     }
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const JournalError& failure) {
-            m_journalFailure = QStringLiteral("Não foi possível gravar o diário de impressão (%1): nada mais "
-                                              "será impresso até que o programa seja aberto de novo.")
-                                   .arg(QString::fromStdString(failure.what()));
-        } catch (...) {
-            m_errors.show(error);
-        }
-    }
+    const bool journalFailed = error && tookJournalFailure(error);
     if (m_statusBeforeWork)
         m_status.setText(*std::exchange(m_statusBeforeWork, std::nullopt));
     if (m_journalFailure)
         m_status.setText(*m_journalFailure);
     m_errors.guard([&] { m_notices.cycleEnded(queues); });
+    // The box waits for the user: the cycle's report and the idle status are there before it.
+    if (error && !journalFailed)
+        m_errors.show(error);
     m_running = false;
     if (m_noticeTrigger && ran)
         m_noticeTrigger->rearm();
@@ -102,34 +99,78 @@ bool CycleRunner::ending() const
     return m_engine.parts.progress.stopRequested();
 }
 
-void CycleRunner::postLogWork(std::function<void()> work)
+bool CycleRunner::tookJournalFailure(std::exception_ptr error)
 {
-    m_thread.post(std::move(work), this, [this](std::exception_ptr error) {
-        if (error)
-            m_errors.show(error);
-        emit logWorkEnded();
-    });
+    try {
+        std::rethrow_exception(error);
+    } catch (const JournalError& failure) {
+        m_journalFailure = QStringLiteral("Não foi possível gravar o diário de impressão (%1): nada mais "
+                                          "será impresso até que o programa seja aberto de novo.")
+                               .arg(QString::fromStdString(failure.what()));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CycleRunner::setLogWork(LogWork work, LogWorkState state)
+{
+    m_logWork[static_cast<std::size_t>(work)] = state;
+    emit logWorkChanged(work, state);
+}
+
+void CycleRunner::postLogWork(std::function<void()> work, std::optional<LogWork> button)
+{
+    if (button)
+        setLogWork(*button, LogWorkState::Waiting);
+    m_thread.post(
+        [this, button, work = std::move(work)] {
+            // Told before the work's end, which comes back the same way.
+            if (button)
+                QMetaObject::invokeMethod(
+                    this, [this, button] { setLogWork(*button, LogWorkState::Running); },
+                    Qt::QueuedConnection);
+            work();
+        },
+        this,
+        [this, button](std::exception_ptr error) {
+            if (button)
+                setLogWork(*button, LogWorkState::Idle);
+            if (error && tookJournalFailure(error))
+                m_status.setText(*m_journalFailure);
+            else if (error)
+                m_errors.show(error);
+            emit logWorkEnded();
+        });
 }
 
 void CycleRunner::reprint()
 {
+    if (m_logWork[static_cast<std::size_t>(LogWork::Reprint)] != LogWorkState::Idle)
+        return;
     m_errors.guard([this] {
         if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked())
-            postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); });
+            postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); },
+                        LogWork::Reprint);
     });
 }
 
 void CycleRunner::clearLog()
 {
+    if (m_logWork[static_cast<std::size_t>(LogWork::Clear)] != LogWorkState::Idle)
+        return;
     m_errors.guard([this] {
         if (m_engine.logActions().clearConfirmed())
-            postLogWork([&log = m_engine.log] { log.clear(); });
+            postLogWork([&log = m_engine.log] { log.clear(); }, LogWork::Clear);
     });
 }
 
 void CycleRunner::openEntry(int row)
 {
-    postLogWork([&actions = m_engine.logActions(), row] { actions.lstPrintDblClick(row); });
+    std::optional<QString> echo;
+    m_errors.guard([&] { echo = m_engine.logActions().openEntry(row); });
+    if (echo)
+        postLogWork([&log = m_engine.log, path = *echo] { log.add(path); });
 }
 
 void CycleRunner::followNotices(int noticeDescriptor, QTimer& ticks)

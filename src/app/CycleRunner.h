@@ -6,6 +6,7 @@
 #include "engine/EngineThread.h"
 
 #include <QObject>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -30,10 +31,23 @@ public:
     // Starts a cycle unless one is running, or its error box is still open.
     void tick(const CycleControls& controls);
     // The log's buttons: the user is asked here, the log changed there, between stages, where
-    // no stage holds an entry's index.
+    // no stage holds an entry's index. Each button's work is taken once until it has ended: a
+    // press meanwhile does nothing. logWorkChanged() tells whether it waits or runs.
+    enum class LogWork
+    {
+        Reprint,
+        Clear,
+    };
+    enum class LogWorkState
+    {
+        Idle,
+        Waiting, // behind a running cycle, or other work
+        Running,
+    };
     void reprint();
     void clearLog();
-    // row: the entry highlighted by the double click, -1 for none.
+    // row: the entry highlighted by the double click, -1 for none. The file opens at once; its
+    // path is echoed into the log between stages.
     void openEntry(int row);
     // Tells changeNoticed() soon after the system tells of a change in the source tree (see
     // NoticeTrigger); the window's timer rearms it.
@@ -46,6 +60,7 @@ signals:
     // A cycle ended, its error box (if any) closed.
     void cycleEnded();
     void logWorkEnded();
+    void logWorkChanged(CycleRunner::LogWork work, CycleRunner::LogWorkState state);
     // Time for a tick: the source tree changed.
     void changeNoticed();
 
@@ -56,8 +71,11 @@ private:
     // The program is ending: a stop was requested.
     bool ending() const;
     void showWork(const QString& text);
-    // Runs the log's work on the engine's thread, between cycles.
-    void postLogWork(std::function<void()> work);
+    // Runs the log's work on the engine's thread, between cycles; a button's work is followed.
+    void postLogWork(std::function<void()> work, std::optional<LogWork> button = std::nullopt);
+    void setLogWork(LogWork work, LogWorkState state);
+    // Whether the error is the journal's: then the cycles stop, and the status says why.
+    bool tookJournalFailure(std::exception_ptr error);
 
     Engine& m_engine;
     ErrorBox& m_errors;
@@ -67,6 +85,7 @@ private:
     std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
     bool m_noticedWhileRunning = false;
     std::optional<QString> m_journalFailure; // the status text once a record could not be written
+    std::array<LogWorkState, 2> m_logWork{LogWorkState::Idle, LogWorkState::Idle};
     NoticeTrigger* m_noticeTrigger = nullptr;
     EngineThread m_thread; // last: taken down first, while what its work reports to is there
 };

@@ -118,12 +118,14 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     if (m_trayAvailable)
         TrayIcon1->show();
 
-    m_notices = std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1, engine.settings);
+    m_notices =
+        std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1, engine.settings);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::MenuItem1Click);
 
     m_runner = std::make_unique<CycleRunner>(engine, m_errors, *m_notices, *stsBar);
     connect(m_runner.get(), &CycleRunner::cycleEnded, this, &TForm1::cycleEnded);
     connect(m_runner.get(), &CycleRunner::logWorkEnded, this, &TForm1::logWorkEnded);
+    connect(m_runner.get(), &CycleRunner::logWorkChanged, this, &TForm1::showLogWork);
     connect(m_runner.get(), &CycleRunner::changeNoticed, this, &TForm1::TimerTimer);
 
     Timer = new QTimer(this);
@@ -420,6 +422,23 @@ void TForm1::btnReimprimirClick()
 void TForm1::btnLimparClick()
 {
     m_runner->clearLog();
+}
+
+void TForm1::showLogWork(CycleRunner::LogWork work, CycleRunner::LogWorkState state)
+{
+    const bool reprint = work == CycleRunner::LogWork::Reprint;
+    QPushButton* button = reprint ? btnReimprimir : btnLimpar;
+    switch (state) {
+    case CycleRunner::LogWorkState::Idle:
+        button->setText(reprint ? QStringLiteral("Reimprimir") : QStringLiteral("Limpar"));
+        break;
+    case CycleRunner::LogWorkState::Waiting:
+        button->setText(QStringLiteral("Aguardando..."));
+        break;
+    case CycleRunner::LogWorkState::Running:
+        button->setText(reprint ? QStringLiteral("Reimprimindo...") : QStringLiteral("Limpando..."));
+        break;
+    }
 }
 
 void TForm1::lstPrintDblClick()

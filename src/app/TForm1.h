@@ -1,18 +1,18 @@
 #pragma once
 
+#include "app/CycleRunner.h"
 #include "app/ErrorBox.h"
 #include "app/TrayNotices.h"
-#include "settings/SettingsController.h"
-#include "settings/SettingsForm.h"
 #include "cycle/CycleControls.h"
 #include "engine/Engine.h"
 #include "labels/HeaderBarcodes.h"
+#include "settings/SettingsController.h"
+#include "settings/SettingsForm.h"
 
 #include <QWidget>
 #include <memory>
 
 class DisplaySignals;
-class CycleRunner;
 class HeaderMirror;
 class HeaderPanel;
 class HelpPanel;
@@ -131,6 +131,8 @@ protected:
 
 private:
     bool FormCloseQuery();
+    // A log button says when its work waits behind a cycle, and while it runs.
+    void showLogWork(CycleRunner::LogWork work, CycleRunner::LogWorkState state);
     void FormWindowStateChange();
     void sendToTray();
     RadioGroup* group(PrinterGroup group) const;

@@ -3,11 +3,12 @@
 #include "app/ImageList.h"
 #include "app/StartWithSession.h"
 #include "app/TForm1.h"
-#include "app/WorkingFolderGuard.h"
-#include "cycle/DisplaySignals.h"
 #include "app/TrayIcon.h"
 #include "app/TrayNotices.h"
+#include "app/WorkingFolderGuard.h"
+#include "cycle/DisplaySignals.h"
 #include "cycle/FileClaims.h"
+#include "cycle/LogTexts.h"
 #include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
 #include "engine/Engine.h"
@@ -134,6 +135,8 @@ int main(int argc, char* argv[])
     // The print log of earlier runs comes back before the first cycle.
     PrintHistory history(log, QDir::current().filePath(PrintHistory::kFileName));
     history.restore();
+    for (const QString& reprinted : claims.interruptedReprints())
+        log.add(LogTexts::kReprint + reprinted + LogTexts::kInterrupted);
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
         Form1.MenuItem1Click();

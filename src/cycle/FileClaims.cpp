@@ -18,6 +18,13 @@ constexpr qsizetype kRemembered = 10000;
 FileClaims::FileClaims(Random& random, Journal& journal) : m_random(random), m_journal(journal)
 {
     for (Journal::OpenFile& file : m_journal.readBack()) {
+        // A reprint is never sent again by itself: the user sees it counted and sends it again.
+        if (file.reprint) {
+            ++m_interruptedCount;
+            m_interruptedReprints.append(file.newName);
+            m_journal.closed(file.id);
+            continue;
+        }
         // The claim is recorded before its rename: with nothing under the new name, the rename
         // never happened, or the file is gone since.
         if (!QFileInfo::exists(file.newName)) {
@@ -65,7 +72,8 @@ bool FileClaims::release(const QString& path, const QString& newName)
 {
     // The run before handed part of it over: under its found name it would be printed whole
     // again. It waits under its new name, still open in the journal, for a later cycle.
-    if (const auto before = m_before.constFind(newName); before != m_before.constEnd() && !before->handed.isEmpty()) {
+    if (const auto before = m_before.constFind(newName);
+        before != m_before.constEnd() && !before->handed.isEmpty()) {
         m_unfinished.push_back(*before);
         m_waiting.insert(newName);
         return true;
@@ -89,6 +97,8 @@ void FileClaims::ended(const QString& newName, const QString& part)
 
 void FileClaims::finished(const QString& newName) noexcept
 {
+    if (m_whenFinished)
+        m_whenFinished();
     if (m_waiting.remove(newName))
         return;
     const auto record = m_records.constFind(newName);
@@ -99,8 +109,8 @@ void FileClaims::finished(const QString& newName) noexcept
     m_before.remove(newName);
 }
 
-std::vector<FileClaims::Unfinished> FileClaims::takeUnfinished(FileKind kind,
-                                                               const std::function<bool(const QString&)>& accepts)
+std::vector<FileClaims::Unfinished>
+FileClaims::takeUnfinished(FileKind kind, const std::function<bool(const QString&)>& accepts)
 {
     std::vector<Unfinished> taken;
     std::erase_if(m_unfinished, [&](const Journal::OpenFile& file) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -54,8 +55,17 @@ public:
     // gone. Recorded before the step; throw JournalError when that fails.
     void handing(const QString& newName, const QString& part, const QString& printer);
     void ended(const QString& newName, const QString& part);
-    // The file's work is over, whatever its outcome.
+    // The file's work is over, whatever its outcome. `whenFinished` runs first, every time.
     void finished(const QString& newName) noexcept;
+    void setWhenFinished(std::function<void()> whenFinished) { m_whenFinished = std::move(whenFinished); }
+
+    // A file sent again from the log, recorded before it goes (throws JournalError when that
+    // fails), and the end of its print command.
+    Journal::Id reprinting(const QString& file, const QString& printer)
+    {
+        return m_journal.reprinting(file, printer);
+    }
+    void reprinted(Journal::Id reprint) noexcept { m_journal.closed(reprint); }
 
     // A file the run before claimed and left unfinished, to be handled from its new name.
     struct Unfinished
@@ -64,13 +74,16 @@ public:
         QString newName;
     };
     // Those of the kind (and, where given, whose found name `accepts`), each handed out once.
-    std::vector<Unfinished> takeUnfinished(FileKind kind, const std::function<bool(const QString&)>& accepts = {});
+    std::vector<Unfinished> takeUnfinished(FileKind kind,
+                                           const std::function<bool(const QString&)>& accepts = {});
     // The run before handed this part over: it is not printed again.
     bool handedBefore(const QString& newName, const QString& part) const;
     // The run before handed a part of it over and never saw its end: it may have printed.
     bool interruptedBefore(const QString& newName) const;
     // How many files the run before left that way.
     int interruptedCount() const { return m_interruptedCount; }
+    // The files whose reprint the run before handed over and never saw end, counted above.
+    const QStringList& interruptedReprints() const { return m_interruptedReprints; }
 
 private:
     Journal::Id recordOf(const QString& newName) const { return m_records.value(newName); }
@@ -78,9 +91,11 @@ private:
     Random& m_random;
     Journal& m_journal;
     QSet<QString> m_claimed;
-    QHash<QString, Journal::Id> m_records; // by new name, while the file's work runs
+    QHash<QString, Journal::Id> m_records;      // by new name, while the file's work runs
     QHash<QString, Journal::OpenFile> m_before; // by new name: what the run before left of it
     std::vector<Journal::OpenFile> m_unfinished;
     QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over
     int m_interruptedCount = 0;
+    QStringList m_interruptedReprints;
+    std::function<void()> m_whenFinished;
 };

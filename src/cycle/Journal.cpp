@@ -23,8 +23,10 @@ QString text(const QByteArray& field)
 constexpr char kClaim = 'C';
 constexpr char kHanded = 'H';
 constexpr char kEnded = 'E';
+constexpr char kReprint = 'R';
 constexpr char kClosed = 'D';
 constexpr char kTorn = 'T'; // put in place of a record cut short, once it is cut away
+const QString kReprintPart = QStringLiteral("reimpressão");
 
 qsizetype fieldCount(char record)
 {
@@ -32,6 +34,7 @@ qsizetype fieldCount(char record)
     case kClaim:
         return 7;
     case kHanded:
+    case kReprint:
         return 4;
     case kEnded:
         return 3;
@@ -111,6 +114,15 @@ std::vector<Journal::OpenFile> Journal::readBack()
                 open[id] = claimed;
             break;
         }
+        case kReprint: {
+            OpenFile reprint;
+            reprint.id = id;
+            reprint.reprint = true;
+            reprint.path = reprint.newName = text(words.at(2));
+            reprint.handed = {kReprintPart};
+            open[id] = reprint;
+            break;
+        }
         case kHanded:
             if (file != open.end())
                 file->second.handed.append(text(words.at(2)));
@@ -155,12 +167,21 @@ std::vector<Journal::OpenFile> Journal::readBack()
     return files;
 }
 
-Journal::Id Journal::claiming(const QString& path, const QString& newName, const FileStamp& stamp, FileKind kind)
+Journal::Id Journal::claiming(const QString& path, const QString& newName, const FileStamp& stamp,
+                              FileKind kind)
 {
     const Id id = m_next++;
     append(QByteArray(1, kClaim) + ' ' + QByteArray::number(id) + ' ' +
            QByteArray::number(static_cast<int>(kind)) + ' ' + QByteArray::number(stamp.size) + ' ' +
            QByteArray::number(stamp.modified.toMSecsSinceEpoch()) + ' ' + field(path) + ' ' + field(newName));
+    m_open.insert(id);
+    return id;
+}
+
+Journal::Id Journal::reprinting(const QString& file, const QString& printer)
+{
+    const Id id = m_next++;
+    append(QByteArray(1, kReprint) + ' ' + QByteArray::number(id) + ' ' + field(file) + ' ' + field(printer));
     m_open.insert(id);
     return id;
 }

@@ -40,7 +40,8 @@ public:
         FileStamp stamp;
         QStringList handed; // its parts handed over, ended or not
         QStringList ended;
-        bool torn = false; // a record of it was cut short: what it told may have happened
+        bool torn = false;    // a record of it was cut short: what it told may have happened
+        bool reprint = false; // a reprint from the log: newName is the file it sent
 
         // Parts handed over whose end was never recorded: they may have printed.
         bool interrupted() const;
@@ -54,6 +55,9 @@ public:
     Id claiming(const QString& path, const QString& newName, const FileStamp& stamp, FileKind kind);
     void handing(Id id, const QString& part, const QString& printer);
     void ended(Id id, const QString& part);
+    // A file sent again from the log, handed to `printer`; closed() ends it. The run after a
+    // kill counts one left open as interrupted and sends nothing again.
+    Id reprinting(const QString& file, const QString& printer);
     // The file's work is over. Never throws: a failure shows at the next record.
     void closed(Id id) noexcept;
 

@@ -20,6 +20,8 @@ inline const QString kSgcLabels = QStringLiteral("--- Etiquetas SGC --------> ")
 inline const QString kA4Document = QStringLiteral("--- Documento A4 ---------> ");
 inline const QString kShippingDocument = QStringLiteral("--- Impressora de Envios -> ");
 inline const QString kCoupon = QStringLiteral("--- Cupom ALMOXARIFADO --> ");
+// A reprint the run before handed over and never saw end: it is not sent again by itself.
+inline const QString kReprint = QStringLiteral("--- Reimpressão ----------> ");
 inline const QString kLabelsPrinted = QStringLiteral(" - Etiquetas impressas: ");
 
 inline const QString kProcessError = QStringLiteral(" ERRO AO PROCESSAR");

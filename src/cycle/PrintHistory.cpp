@@ -1,6 +1,7 @@
 #include "cycle/PrintHistory.h"
 
 #include "cycle/LineEscape.h"
+#include "platform/DiskFlush.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -70,7 +71,9 @@ ReadHistory entriesOf(const QByteArray& bytes)
 
 } // namespace
 
-PrintHistory::PrintHistory(PrintLog& log, QString path) : m_log(log), m_path(std::move(path)), m_file(m_path) {}
+PrintHistory::PrintHistory(PrintLog& log, QString path) : m_log(log), m_path(std::move(path)), m_file(m_path)
+{
+}
 
 void PrintHistory::restore()
 {
@@ -94,7 +97,8 @@ void PrintHistory::restore()
                 qCWarning(lcHistory) << "the history file could not be read; set aside as" << aside;
             } else {
                 mayWrite = false; // never written over: it may still be read by hand
-                qCWarning(lcHistory) << "the history file can be neither read nor set aside; not kept this time";
+                qCWarning(lcHistory)
+                    << "the history file can be neither read nor set aside; not kept this time";
             }
         }
     }
@@ -129,6 +133,11 @@ void PrintHistory::restore()
                     textChanged(from.row(), to.row());
             });
     connect(&m_log, &QAbstractItemModel::modelReset, this, [this] { cleared(); });
+    // On the disk before the journal lets the file go: a power cut then costs no entry of it.
+    connect(&m_log, &PrintLog::fileEnded, this, [this] {
+        if (m_file.isOpen() && !flushToDisk(m_file))
+            qCWarning(lcHistory) << "the history file cannot be written:" << m_file.errorString();
+    });
 }
 
 bool PrintHistory::reopen(QIODevice::OpenMode mode)

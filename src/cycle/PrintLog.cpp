@@ -3,7 +3,9 @@
 #include "cycle/LogTexts.h"
 
 #include <QThread>
+#include <algorithm>
 #include <type_traits>
+#include <utility>
 
 template <typename Work> auto PrintLog::onOwnThread(Work work) const
 {
@@ -20,12 +22,79 @@ template <typename Work> auto PrintLog::onOwnThread(Work work) const
     }
 }
 
+namespace {
+
+// A file's entries: the one added with its bare path, then its detail entries ("--- ...").
+bool beginsAFile(const QString& text)
+{
+    return !text.startsWith(QLatin1String("--- "));
+}
+
+} // namespace
+
+PrintLog::Entry& PrintLog::entryAt(int index)
+{
+    return index < m_entries.size() ? m_entries[index] : m_held[index - m_entries.size()];
+}
+
+const PrintLog::Entry& PrintLog::entryAt(int index) const
+{
+    return index < m_entries.size() ? m_entries.at(index) : m_held.at(index - m_entries.size());
+}
+
+void PrintLog::setHolder(Holder* holder)
+{
+    onOwnThread([this, holder] { m_holder = holder; });
+}
+
+void PrintLog::settleHeld()
+{
+    onOwnThread([this] { settleHeldHere(); });
+}
+
+void PrintLog::markFileEnded()
+{
+    onOwnThread([this] {
+        if (m_held.isEmpty())
+            emit fileEnded();
+    });
+}
+
+void PrintLog::settleHeldHere()
+{
+    if (m_held.isEmpty())
+        return;
+    const QList<Entry> held = std::exchange(m_held, {});
+    QStringList texts;
+    for (const Entry& entry : held)
+        texts << entry.text;
+    if (m_holder && m_holder->drops(held.constFirst().firstText, texts))
+        return;
+    // Shown as they were made: added with their first texts, then changed.
+    const int first = static_cast<int>(m_entries.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(held.size()) - 1);
+    for (const Entry& entry : held)
+        m_entries.append({entry.firstText, entry.ticked, {}});
+    endInsertRows();
+    for (int i = 0; i < held.size(); ++i)
+        if (held.at(i).text != held.at(i).firstText)
+            setText(first + i, held.at(i).text);
+    emit fileEnded();
+}
+
 int PrintLog::add(const QString& text)
 {
     return onOwnThread([this, &text] {
+        const bool newFile = beginsAFile(text);
+        if (newFile)
+            settleHeldHere();
+        if (!m_held.isEmpty() || (newFile && m_holder && m_holder->holds(text))) {
+            m_held.append({text, false, text});
+            return static_cast<int>(m_entries.size() + m_held.size()) - 1;
+        }
         const int row = static_cast<int>(m_entries.size());
         beginInsertRows(QModelIndex(), row, row);
-        m_entries.append({text, false});
+        m_entries.append({text, false, {}});
         endInsertRows();
         return row;
     });
@@ -33,13 +102,15 @@ int PrintLog::add(const QString& text)
 
 QString PrintLog::text(int index) const
 {
-    return onOwnThread([this, index] { return m_entries.at(index).text; });
+    return onOwnThread([this, index] { return entryAt(index).text; });
 }
 
 void PrintLog::setText(int index, const QString& text)
 {
     onOwnThread([this, index, &text] {
-        m_entries[index].text = text;
+        entryAt(index).text = text;
+        if (index >= m_entries.size())
+            return;
         const QModelIndex changed = this->index(index);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     });
@@ -52,13 +123,15 @@ void PrintLog::appendText(int index, const QString& suffix)
 
 bool PrintLog::isTicked(int index) const
 {
-    return onOwnThread([this, index] { return m_entries.at(index).ticked; });
+    return onOwnThread([this, index] { return entryAt(index).ticked; });
 }
 
 void PrintLog::setTicked(int index, bool ticked)
 {
     onOwnThread([this, index, ticked] {
-        m_entries[index].ticked = ticked;
+        entryAt(index).ticked = ticked;
+        if (index >= m_entries.size())
+            return;
         const QModelIndex changed = this->index(index);
         emit dataChanged(changed, changed, {Qt::CheckStateRole});
     });
@@ -69,6 +142,7 @@ void PrintLog::clear()
     onOwnThread([this] {
         beginResetModel();
         m_entries.clear();
+        m_held.clear();
         endResetModel();
     });
 }
@@ -78,9 +152,15 @@ void PrintLog::withdraw(int first, int count)
     if (count <= 0)
         return;
     onOwnThread([this, first, count] {
-        beginRemoveRows(QModelIndex(), first, first + count - 1);
-        m_entries.remove(first, count);
-        endRemoveRows();
+        const int shown = static_cast<int>(m_entries.size());
+        const int end = first + count;
+        if (end > shown)
+            m_held.remove(std::max(first, shown) - shown, end - std::max(first, shown));
+        if (first < shown) {
+            beginRemoveRows(QModelIndex(), first, std::min(end, shown) - 1);
+            m_entries.remove(first, std::min(end, shown) - first);
+            endRemoveRows();
+        }
     });
 }
 
@@ -91,7 +171,7 @@ QString PrintLog::pathOf(const QString& entryText)
 
 int PrintLog::count() const
 {
-    return onOwnThread([this] { return static_cast<int>(m_entries.size()); });
+    return onOwnThread([this] { return static_cast<int>(m_entries.size() + m_held.size()); });
 }
 
 int PrintLog::rowCount(const QModelIndex& parent) const

@@ -3,18 +3,42 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The print log: entries of text with a tick each, added at the end, so an index stays valid
 // until the log is cleared or entries before it are withdrawn (only between stages, when no
 // stage holds an index). lstPrint shows it. The cycle writes it from its own thread: every
 // call made elsewhere runs on the log's thread, the caller waiting, so the list and the view
 // never see a half-made change.
+//
+// The entries of a file that may only repeat a failure already shown are held back, off the
+// view and whatever follows it (the history, the tray's report), until the handling of the
+// file is over: then they are dropped, or shown as if just made. A held entry has its index
+// after the shown ones, so the stage handling the file sees no difference.
 class PrintLog : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // Decides which files' entries are held, and what becomes of them. Called on the log's thread.
+    class Holder
+    {
+    public:
+        virtual ~Holder() = default;
+        // Whether to hold the entries of the file whose handling adds this first entry.
+        virtual bool holds(const QString& firstText) = 0;
+        // Whether to drop them: `firstText` as it was added, `texts` as they are now.
+        virtual bool drops(const QString& firstText, const QStringList& texts) = 0;
+    };
+    void setHolder(Holder* holder);
+    // The handling of a file is over: fileEnded() tells whoever keeps the entries to put them
+    // on disk, once they are shown.
+    void markFileEnded();
+    // The handling of the file whose entries are held is over (the next file's first entry
+    // tells the same).
+    void settleHeld();
 
     int add(const QString& text);
     QString text(int index) const;
@@ -35,13 +59,23 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    void fileEnded();
+
 private:
     template <typename Work> auto onOwnThread(Work work) const;
+    void settleHeldHere();
 
     struct Entry
     {
         QString text;
         bool ticked = false;
+        QString firstText; // as added, while held
     };
+    Entry& entryAt(int index);
+    const Entry& entryAt(int index) const;
+
     QList<Entry> m_entries;
+    QList<Entry> m_held; // one file's, after m_entries
+    Holder* m_holder = nullptr;
 };

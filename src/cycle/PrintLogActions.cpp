@@ -3,10 +3,12 @@
 #include "cycle/LogTexts.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 PrintLogActions::PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs,
-                                 Dialogs& dialogs, Desktop& desktop)
-    : m_log(log), m_settings(settings), m_programs(programs), m_dialogs(dialogs), m_desktop(desktop)
+                                 Dialogs& dialogs, Desktop& desktop, FileClaims& claims)
+    : m_log(log), m_settings(settings), m_programs(programs), m_dialogs(dialogs), m_desktop(desktop),
+      m_claims(claims)
 {
 }
 
@@ -51,9 +53,11 @@ void PrintLogActions::reprint(const Reprint& reprint)
         const int i = indexOf(m_log, entry);
         if (i < 0)
             continue; // taken back or cleared since it was ticked
+        const QString file = PrintLog::pathOf(m_log.text(i));
+        const Journal::Id record = m_claims.reprinting(file, reprint.printer);
+        const auto ended = qScopeGuard([&] { m_claims.reprinted(record); });
         try {
-            const ProgramResult printed =
-                printPdf(m_programs, reprint.printer, PrintLog::pathOf(m_log.text(i)));
+            const ProgramResult printed = printPdf(m_programs, reprint.printer, file);
             if (printed.stopped)
                 return;
             // A print command that says it could not print, hung or was killed did not print.
@@ -83,10 +87,16 @@ bool PrintLogActions::clearConfirmed()
 
 void PrintLogActions::lstPrintDblClick(int selected)
 {
+    if (const std::optional<QString> path = openEntry(selected))
+        m_log.add(*path);
+}
+
+std::optional<QString> PrintLogActions::openEntry(int selected)
+{
     if (selected < 0 || selected >= m_log.count() || m_log.text(selected).isEmpty())
-        return;
+        return std::nullopt;
     const QString path = PrintLog::pathOf(m_log.text(selected));
-    m_log.add(path);
     if (!path.isEmpty() && QFileInfo(path).isFile())
         m_desktop.openFile(path);
+    return path;
 }

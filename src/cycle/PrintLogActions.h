@@ -1,10 +1,11 @@
 #pragma once
 
-#include "settings/Settings.h"
+#include "cycle/FileClaims.h"
 #include "cycle/PrintLog.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Programs.h"
+#include "settings/Settings.h"
 
 #include <QList>
 #include <optional>
@@ -13,8 +14,8 @@
 class PrintLogActions
 {
 public:
-    PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs,
-                    Dialogs& dialogs, Desktop& desktop);
+    PrintLogActions(PrintLog& log, const Settings& settings, const Programs& programs, Dialogs& dialogs,
+                    Desktop& desktop, FileClaims& claims);
 
     // What a reprint prints: the ticked entries, taken on the log's thread, and the printer.
     struct Reprint
@@ -32,14 +33,18 @@ public:
     void btnReimprimirClick();
     // The ticked entries and the printer; nothing, after telling the user, when none is ticked.
     std::optional<Reprint> reprintAsked();
-    // Prints them; a failed print marks its entry and ends the reprint.
+    // Prints them, each recorded in the journal first (throws JournalError, printing nothing
+    // more, when that fails); a failed print marks its entry and ends the reprint.
     void reprint(const Reprint& reprint);
 
     void btnLimparClick();
     // Whether the user confirms clearing the log.
     bool clearConfirmed();
-    // selected: the entry highlighted by the click, -1 for none.
+    // selected: the entry highlighted by the click, -1 for none. Opens the entry's file and
+    // echoes its path into the log.
     void lstPrintDblClick(int selected);
+    // The opening alone, at once: the path to echo, nothing when no entry names one.
+    std::optional<QString> openEntry(int selected);
 
 private:
     PrintLog& m_log;
@@ -47,4 +52,5 @@ private:
     const Programs& m_programs;
     Dialogs& m_dialogs;
     Desktop& m_desktop;
+    FileClaims& m_claims;
 };

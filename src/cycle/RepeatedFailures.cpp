@@ -25,25 +25,45 @@ RepeatedFailures::RepeatedFailures(PrintLog& log) : m_log(log)
                 m_added.append({row, m_log.text(row)});
         });
     // A stage that a stop caught takes back the entries of the file it put back.
-    m_removed = QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-        if (!m_watching)
-            return;
-        const int removed = last - first + 1;
-        m_added.removeIf([&](const std::pair<int, QString>& added) {
-            return added.first >= first && added.first <= last;
+    m_removed =
+        QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            if (!m_watching)
+                return;
+            const int removed = last - first + 1;
+            m_added.removeIf([&](const std::pair<int, QString>& added) {
+                return added.first >= first && added.first <= last;
+            });
+            for (auto& added : m_added)
+                if (added.first > last)
+                    added.first -= removed;
         });
-        for (auto& added : m_added)
-            if (added.first > last)
-                added.first -= removed;
-    });
     m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] {
         m_added.clear();
         m_failing.clear();
     });
+    log.setHolder(this);
+}
+
+bool RepeatedFailures::holds(const QString& firstText)
+{
+    return m_watching && m_failing.contains(firstText);
+}
+
+bool RepeatedFailures::drops(const QString& firstText, const QStringList& texts)
+{
+    const auto last = m_failing.constFind(firstText);
+    if (last == m_failing.cend())
+        return false;
+    // The same error on the same file, its entry still shown; the new name in the text is drawn
+    // anew every time.
+    const QString error = CycleReport::errorOf(texts.constFirst());
+    return !error.isEmpty() && last->error == error && last->file == FileStamp::of(firstText) &&
+           last->entry < m_log.count() && m_log.text(last->entry) == last->text;
 }
 
 RepeatedFailures::~RepeatedFailures()
 {
+    m_log.setHolder(nullptr);
     QObject::disconnect(m_inserted);
     QObject::disconnect(m_removed);
     QObject::disconnect(m_reset);
@@ -57,34 +77,18 @@ void RepeatedFailures::begin()
 
 void RepeatedFailures::end()
 {
+    m_log.settleHeld();
     m_watching = false;
-    const QList<std::pair<int, QString>> added = std::exchange(m_added, {});
-    int withdrawn = 0;
-    for (qsizetype i = 0; i < added.size(); ++i) {
-        const auto& [firstRow, path] = added[i];
+    // The files shown: a repeat was held and dropped, so each is a success or news.
+    for (const auto& [row, path] : std::exchange(m_added, {})) {
         if (!beginsAFile(path))
             continue;
-        qsizetype next = i + 1;
-        while (next < added.size() && !beginsAFile(added[next].second))
-            ++next;
-        const int row = firstRow - withdrawn;
-        const int size = static_cast<int>(next - i);
         const QString text = m_log.text(row);
         const QString error = CycleReport::errorOf(text);
-        if (error.isEmpty()) {
+        if (error.isEmpty())
             m_failing.remove(path);
-            continue;
-        }
-        // The same error on the same file; the new name in the text is drawn anew every time.
-        const FileStamp file = FileStamp::of(path);
-        const auto last = m_failing.constFind(path);
-        if (last != m_failing.cend() && last->error == error && last->file == file && last->entry < m_log.count() &&
-            m_log.text(last->entry) == last->text) {
-            m_log.withdraw(row, size);
-            withdrawn += size;
-        } else {
-            m_failing.insert(path, {row, text, error, file});
-        }
+        else
+            m_failing.insert(path, {row, text, error, FileStamp::of(path)});
     }
 }
 

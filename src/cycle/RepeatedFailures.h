@@ -13,11 +13,12 @@
 
 // A file that fails the same way cycle after cycle (its printer gone, the file held open) would
 // add an entry every few seconds, some 28,800 a day, and bury the entries that matter. The
-// entries a stage run adds for such a file are withdrawn when they repeat the file's last
-// failure, whose entry stays; a new failure or a success gets its entries as ever. A file is
-// known by its path, size and modification time: a new download under the name of one that
-// failed is a new file, and its failure is news.
-class RepeatedFailures
+// entries of a file that failed are held back while a stage handles it again, and dropped when
+// they repeat its last failure, whose entry stays: nothing flickers on screen and the history
+// gains nothing. A new failure or a success gets its entries as ever. A file is known by its
+// path, size and modification time: a new download under the name of one that failed is a new
+// file, and its failure is news.
+class RepeatedFailures : private PrintLog::Holder
 {
 public:
     explicit RepeatedFailures(PrintLog& log);
@@ -30,12 +31,15 @@ public:
     void end();
 
 private:
+    bool holds(const QString& firstText) override;
+    bool drops(const QString& firstText, const QStringList& texts) override;
+
     PrintLog& m_log;
     QMetaObject::Connection m_inserted;
     QMetaObject::Connection m_removed;
     QMetaObject::Connection m_reset;
     bool m_watching = false;
-    QList<std::pair<int, QString>> m_added;            // the run's entries with their first texts
+    QList<std::pair<int, QString>> m_added; // the run's entries with their first texts
     struct Failure
     {
         int entry;

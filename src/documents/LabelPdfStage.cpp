@@ -1,9 +1,9 @@
 #include "documents/LabelPdfStage.h"
 
 #include "cycle/LogTexts.h"
+#include "cycle/UnfinishedFiles.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
-#include "cycle/UnfinishedFiles.h"
 #include "documents/StoppedFile.h"
 #include "platform/Paths.h"
 
@@ -24,8 +24,8 @@ struct Half
     QString printError;
 };
 
-const Half kLabel{QStringLiteral("etiqueta"), QStringLiteral("etiqueta.pdf"), QStringLiteral("27 150 290 575"),
-                  LogTexts::kLabelProcessError, LogTexts::kLabelPrintError};
+const Half kLabel{QStringLiteral("etiqueta"), QStringLiteral("etiqueta.pdf"),
+                  QStringLiteral("27 150 290 575"), LogTexts::kLabelProcessError, LogTexts::kLabelPrintError};
 const Half kDanfe{QStringLiteral("danfe"), QStringLiteral("danfe.pdf"), QStringLiteral("290 150 555 575"),
                   LogTexts::kDanfeProcessError, LogTexts::kDanfePrintError};
 
@@ -193,11 +193,14 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     }
     QFile::remove(postScript);
 
-    m_log.setText(item, LogTexts::kProcessed + newName);
-    if (m_claims.interruptedBefore(newName))
-        m_log.appendText(item, LogTexts::kInterrupted);
-    m_log.add(LogTexts::kLabelHalf + labelName);
-    m_log.add(LogTexts::kDanfeHalf + danfeName);
+    // Told as processed once its prints have ended, with the halves a reprint sends; an error is
+    // appended to this text.
+    auto processed = [&](const QString& errorText) {
+        const QString interrupted = m_claims.interruptedBefore(newName) ? LogTexts::kInterrupted : QString();
+        m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
+        m_log.add(LogTexts::kLabelHalf + labelName);
+        m_log.add(LogTexts::kDanfeHalf + danfeName);
+    };
 
     const PrintRule rule = printRule(inputs.rule);
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
@@ -218,7 +221,7 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
             // SumatraPDF is not there: taken again once it is, unless a half already went out.
             if (!anyPrinted)
                 return giveBack(half->printError);
-            m_log.appendText(item, half->printError + m_cause);
+            processed(half->printError + m_cause);
             return Outcome::Failed;
         }
         if (print->stopped) {
@@ -226,18 +229,19 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
                 return putBack();
             // The label went out: sent again by the next start, it would be printed twice. The
             // entry says which half is missing, for a reprint.
-            m_log.appendText(item, half->printError);
+            processed(half->printError);
             return Outcome::Stopped;
         }
         // A print command that says it could not print, hung or was killed did not print for
         // sure: the file keeps its new name, so it is not printed again by itself, and its
         // entry reprints it.
         if (!print->succeeded()) {
-            m_log.appendText(item, LogTexts::failure(half->printError, print->timedOut));
+            processed(LogTexts::failure(half->printError, print->timedOut));
             return Outcome::Failed;
         }
         anyPrinted = true;
     }
+    processed({});
     return Outcome::Handled;
 }
 

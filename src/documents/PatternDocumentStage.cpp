@@ -1,9 +1,9 @@
 #include "documents/PatternDocumentStage.h"
 
 #include "cycle/LogTexts.h"
+#include "cycle/UnfinishedFiles.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
-#include "cycle/UnfinishedFiles.h"
 #include "documents/StoppedFile.h"
 
 #include <QScopeGuard>
@@ -68,14 +68,17 @@ Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QStrin
                                                const QString& printer)
 {
     const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
-    // Logged as processed before SumatraPDF runs; an error is appended to this text.
-    m_log.setText(item, LogTexts::kProcessed + newName);
-    if (m_claims.interruptedBefore(newName))
-        m_log.appendText(item, LogTexts::kInterrupted);
-    m_log.add(m_route.detailPrefix + path);
+    // Told as processed once its print has ended; an error is appended to this text.
+    auto processed = [&](const QString& errorText) {
+        const QString interrupted = m_claims.interruptedBefore(newName) ? LogTexts::kInterrupted : QString();
+        m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
+        m_log.add(m_route.detailPrefix + path);
+    };
     // Handed over by the run before: it went out, or may have; never sent twice by itself.
-    if (m_claims.handedBefore(newName, kPart))
+    if (m_claims.handedBefore(newName, kPart)) {
+        processed({});
         return End::Completed;
+    }
 
     m_claims.handing(newName, kPart, printer);
     ProgramResult printed;
@@ -99,8 +102,9 @@ Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QStrin
     // A print that says it failed, hung or was killed is this file's failure; the file
     // keeps its new name, so it is not sent again every cycle, and the log entry reprints it.
     if (!printed.succeeded()) {
-        m_log.appendText(item, LogTexts::failure(m_route.errorText, printed.timedOut));
+        processed(LogTexts::failure(m_route.errorText, printed.timedOut));
         return End::Failed;
     }
+    processed({});
     return End::Completed;
 }

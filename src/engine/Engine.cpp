@@ -20,6 +20,8 @@ Engine::Engine(const Parts& p)
               {m_folded[0], m_folded[1], m_folded[2], m_folded[3], m_folded[4], m_folded[5], m_folded[6],
                m_folded[7]},
               &p.progress.stopRequest()),
-      m_logActions(p.log, p.settings, p.programs, p.dialogs, p.desktop)
+      m_logActions(p.log, p.settings, p.programs, p.dialogs, p.desktop, p.claims)
 {
+    // The file's entries reach the disk before the journal lets it go.
+    p.claims.setWhenFinished([&log = p.log] { log.markFileEnded(); });
 }

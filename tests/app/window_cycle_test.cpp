@@ -3,6 +3,7 @@
 #include "cycle/SharedWalk.h"
 #include "platform/FolderTimeTrust.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <QLineEdit>
@@ -119,6 +120,32 @@ TEST(WindowCycle, ACycleEndingAfterTheProgramsEndBeganShowsNothing)
     EXPECT_EQ(f.form->statusText(), statusBefore);
 }
 
+// The box waits for the user: what the cycle ended with is told, and the status it showed while
+// working is put back, before the box opens.
+TEST(WindowCycle, AFailedCyclesErrorBoxOpensAfterItsReportAndStatus)
+{
+    FormFixture f;
+    FailingSearch search;
+    f.finder = &search;
+    startReady(f);
+    const QString statusBefore = f.form->statusText();
+    search.whileSearching = [&f] {
+        emit f.progress.working(QStringLiteral("Imprimindo 1 de 1: 123_labels.pdf"));
+    };
+    QString statusInBox;
+    QString summaryInBox;
+    f.dialogs.duringError = [&] {
+        statusInBox = f.form->statusText();
+        summaryInBox = f.notifier.summary;
+    };
+
+    ASSERT_TRUE(f.tick());
+
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(statusInBox, statusBefore);
+    EXPECT_EQ(summaryInBox, "Taluvo Print\nNenhum arquivo processado ainda");
+}
+
 TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
 {
     FormFixture f;
@@ -178,7 +205,8 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     FormFixture f;
     f.fakes.install(QStringLiteral("gs"));
     f.fakes.setSleepMs(2500); // Ghostscript not answering for a while
-    f.fakes.setFault(QStringLiteral("ps2write"), 1, false); // and then finding the PDF broken: no more programs
+    f.fakes.setFault(QStringLiteral("ps2write"), 1,
+                     false); // and then finding the PDF broken: no more programs
     startReady(f);
     f.timer()->stop();
     f.folder.write("origem/123_labels.pdf", "%PDF-1.4");
@@ -201,7 +229,8 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     const QString statusBefore = f.form->statusText();
     QTimer::singleShot(1000, [&] {
         f.control<QPushButton>("btnAjuda")->click();
-        helpShownDuringTheCycle = f.form->cycleRunning() && f.control("panelAjuda")->isVisibleTo(f.form.get());
+        helpShownDuringTheCycle =
+            f.form->cycleRunning() && f.control("panelAjuda")->isVisibleTo(f.form.get());
         statusDuringTheCycle = f.form->statusText();
         tooltipDuringTheCycle = f.notifier.summary;
     });
@@ -238,6 +267,7 @@ TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
     f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
     sinceClose.start();
     QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
     ASSERT_TRUE(ended.wait(2000)) << "no cycle started by the notice";
     EXPECT_LT(sinceClose.elapsed(), 1000);
     EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
@@ -299,6 +329,7 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     };
     f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
     QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
     ASSERT_TRUE(ended.wait(5000)) << "no cycle started by the ALM file's notice";
     ASSERT_TRUE(f.folder.exists("origem/55_processado17.alm"));
     ASSERT_TRUE(f.folder.exists("origem/123_labels.pdf")) << "taken by the same cycle: the case is not met";
@@ -308,6 +339,38 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     ASSERT_TRUE(ended.wait(3000)) << "the label file waits for a tick";
     EXPECT_LT(sinceEnd.elapsed(), 2000);
     EXPECT_TRUE(f.folder.exists("origem/123_processado17.pdf"));
+}
+
+// While its print command runs, a label PDF's entry is its bare path: "Arquivo processado" and
+// its halves come once the prints have ended.
+TEST(WindowCycle, AFileIsLoggedAsProcessedOnlyOnceItsPrintsHaveEnded)
+{
+    FormFixture f;
+    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(QStringLiteral("sumatra.exe"));
+    f.fakes.setSleepMs(700);
+    startReady(f);
+    f.timer()->stop();
+    const QString path = QDir::toNativeSeparators(f.folder.write("origem/123_labels.pdf", "%PDF-1.4"));
+    f.firstLook();
+    PrintLog& log = f.engine->log;
+    const int first = log.count();
+
+    QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    f.form->TimerTimer();
+    auto printing = [&f] {
+        const QList<QStringList> calls = f.fakes.calls();
+        return !calls.isEmpty() && calls.constLast().constFirst() == "sumatra.exe";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(printing(), 30000);
+    QStringList whilePrinting;
+    for (int i = first; i < log.count(); ++i)
+        whilePrinting << log.text(i);
+    EXPECT_EQ(whilePrinting, QStringList{path});
+
+    ASSERT_TRUE(ended.wait(30000));
+    ASSERT_EQ(log.count(), first + 3);
+    EXPECT_TRUE(log.text(first).startsWith("Arquivo processado -------> ")) << log.text(first).toStdString();
 }
 
 TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)
@@ -355,4 +418,60 @@ TEST(WindowLog, LogButtonsReachTheirActions)
     EXPECT_EQ(log.count(), 0);
     EXPECT_EQ(f.dialogs.questions.value(0),
               "Limpar Seleção|Você realmente limpar as informações do registro de impressão ?");
+}
+
+// Pressed while a cycle runs, a log button says it waits, a second press adds nothing, and its
+// work runs once the cycle has ended; a double click opens its file at once.
+TEST(WindowLog, ButtonsPressedDuringACycleWaitOnceAndADoubleClickOpensAtOnce)
+{
+    FormFixture f;
+    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(QStringLiteral("sumatra.exe"));
+    f.fakes.setSleepMs(1500); // Ghostscript holds the cycle a while
+    f.fakes.setFault(QStringLiteral("ps2write"), 1, false);
+    startReady(f);
+    f.timer()->stop();
+    f.folder.write("origem/123_labels.pdf", "%PDF-1.4");
+    f.firstLook();
+    PrintLog& log = f.engine->log;
+    const QString label = f.folder.write("destino/9_etiqueta.pdf", "%PDF");
+    log.add(QStringLiteral("--- Etiqueta -------------> ") + label);
+    const int labelRow = log.count() - 1;
+    log.setTicked(labelRow, true);
+    auto* lstPrint = f.control<QListView>("lstPrint");
+    auto* reprint = f.control<QPushButton>("btnReimprimir");
+    auto* clear = f.control<QPushButton>("btnLimpar");
+
+    QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
+    QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
+    f.form->TimerTimer();
+    ASSERT_TRUE(f.form->cycleRunning());
+    reprint->click();
+    reprint->click();
+    f.dialogs.answers = {true, true};
+    clear->click();
+    clear->click();
+    EXPECT_EQ(reprint->text(), "Aguardando...");
+    EXPECT_EQ(clear->text(), "Aguardando...");
+    EXPECT_EQ(f.dialogs.questions.size(), 1) << "asked again while the first clear waits";
+
+    const QModelIndex entry = log.index(labelRow);
+    lstPrint->show();
+    const QPoint onEntry = lstPrint->visualRect(entry).center();
+    QTest::mouseClick(lstPrint->viewport(), Qt::LeftButton, {}, onEntry);
+    QTest::mouseDClick(lstPrint->viewport(), Qt::LeftButton, {}, onEntry);
+    EXPECT_EQ(f.desktop.openedFiles, QStringList{label});
+    EXPECT_TRUE(f.form->cycleRunning()) << "the cycle ended before the double click: the case is not met";
+
+    ASSERT_TRUE(ended.wait(90000));
+    QTRY_COMPARE_WITH_TIMEOUT(logWorkEnded.count(), 3, 60000); // the reprint, the clearing, the echo
+    EXPECT_EQ(reprint->text(), "Reimprimir");
+    EXPECT_EQ(clear->text(), "Limpar");
+    QList<QStringList> reprints;
+    for (const QStringList& call : f.fakes.calls())
+        if (call.contains(label))
+            reprints << call;
+    EXPECT_EQ(reprints, QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", label}}));
+    EXPECT_EQ(log.count(), 1) << "cleared after the reprint; then the double click's path";
+    EXPECT_EQ(log.text(0), label);
 }

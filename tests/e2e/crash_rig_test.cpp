@@ -1,6 +1,8 @@
 // The real program killed (SIGKILL to its whole process group, as a forced end or a power cut
-// does) at random moments of a batch of label PDFs, started again each time, then let finish:
-// every half reaches the printer exactly once, or at most once with an entry that says so.
+// does) at random moments of a batch of label PDFs and A4 documents, started again each time,
+// then let finish: every half and document reaches its printer exactly once, or at most once with
+// an entry that says so. The same holds for two stations, each with its own working folder, on
+// one source folder.
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
 #include "support/SampleFiles.h"
@@ -15,8 +17,11 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,38 +36,35 @@ QStringList jobTitles(const QString& queueFolder)
 {
     QStringList titles;
     for (const QString& job : QDir(queueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-        titles << QString::fromUtf8(readFile(QDir(queueFolder).filePath(job.chopped(4) + QStringLiteral(".title"))));
+        titles << QString::fromUtf8(
+            readFile(QDir(queueFolder).filePath(job.chopped(4) + QStringLiteral(".title"))));
     return titles;
 }
 
-} // namespace
-
-TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeMissing)
+// A copy of the program in a working folder of its own, with its own settings, log and journal.
+struct Station
 {
-    const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
-
-    PrivateCups cups;
-    ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
-    const QString envios = cups.addQueue(
-        QStringLiteral("Envios"), readFile(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd")));
-
     TempTree work;
-    const QString source = work.mkdir(QStringLiteral("origem"));
-    const QString destination = work.mkdir(QStringLiteral("destino"));
-    work.write(QStringLiteral("taluvoprint.cfg"),
-               QStringLiteral("gs\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nEnvios\r\nEnvios\r\n%1\r\n%2\r\n1\r\n")
-                   .arg(source, destination)
-                   .toUtf8());
-    const QString sample = work.filePath(QStringLiteral("sample.pdf"));
-    SampleLabels::writePdf(sample);
-    constexpr int kFiles = 10;
-    auto name = [](int i) { return QStringLiteral("pedido_%1").arg(i, 2, 10, QLatin1Char('0')); };
-    for (int i = 1; i <= kFiles; ++i)
-        QFile::copy(sample, QDir(source).filePath(name(i) + QStringLiteral("_labels.pdf")));
+    QString destination = work.mkdir(QStringLiteral("destino"));
+    QProcess program;
 
-    auto start = [&](QProcess& program) {
+    QString journal() const { return work.filePath(QStringLiteral("taluvoprint.journal")); }
+    QString history() const
+    {
+        return QString::fromUtf8(readFile(work.filePath(QStringLiteral("taluvoprint-historico.txt"))));
+    }
+
+    void configure(const QString& source)
+    {
+        work.write(QStringLiteral("taluvoprint.cfg"),
+                   QStringLiteral("gs\r\nEtiqueta + Danfe "
+                                  "Simplificado\r\nEnvios\r\nEnvios\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
+                       .arg(source, destination)
+                       .toUtf8());
+    }
+
+    bool start()
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
@@ -72,50 +74,105 @@ TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeM
         program.setChildProcessModifier([] { ::setpgid(0, 0); });
         program.start(QStringLiteral(TALUVOPRINT_PATH), {});
         return program.waitForStarted();
-    };
-    auto labelFilesLeft = [&] {
-        return QDir(source).entryList({QStringLiteral("*_labels.pdf")}, QDir::Files).size();
-    };
-
-    constexpr int kKills = 6;
-    for (int kill = 0; kill < kKills && labelFilesLeft() > 0; ++kill) {
-        const qsizetype before = labelFilesLeft();
-        QProcess program;
-        ASSERT_TRUE(start(program));
-        // Some time into the work: a start first lets the files it finds settle.
-        waitFor([&] { return labelFilesLeft() < before; }, 15000, 20);
-        QThread::msleep(random.bounded(0, 1200));
-        ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
-        ASSERT_TRUE(program.waitForFinished(10000));
     }
 
-    QProcess program;
-    ASSERT_TRUE(start(program));
-    // Done once every file is taken, the journal holds nothing open (the files the kills left
+    bool kill()
+    {
+        ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
+        return program.waitForFinished(10000);
+    }
+
+    void end()
+    {
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        if (!program.waitForFinished(15000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+};
+
+void killAtRandomAndFinish(int stationCount)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+
+    PrivateCups cups;
+    ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
+    const QByteArray ppd = readFile(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"));
+    const QString envios = cups.addQueue(QStringLiteral("Envios"), ppd);
+    const QString a4 = cups.addQueue(QStringLiteral("A4"), ppd);
+
+    TempTree shared;
+    const QString source = shared.mkdir(QStringLiteral("origem"));
+    std::vector<std::unique_ptr<Station>> stations;
+    for (int i = 0; i < stationCount; ++i) {
+        stations.push_back(std::make_unique<Station>());
+        stations.back()->configure(source);
+    }
+    const QString sample = shared.filePath(QStringLiteral("sample.pdf"));
+    SampleLabels::writePdf(sample);
+    constexpr int kFiles = 10;
+    constexpr int kDocuments = 4;
+    auto name = [](int i) { return QStringLiteral("pedido_%1").arg(i, 2, 10, QLatin1Char('0')); };
+    auto document = [](int i) { return QStringLiteral("boleto_%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= kFiles; ++i)
+        QFile::copy(sample, QDir(source).filePath(name(i) + QStringLiteral("_labels.pdf")));
+    for (int i = 1; i <= kDocuments; ++i)
+        QFile::copy(sample, QDir(source).filePath(document(i) + QStringLiteral(".pdf")));
+
+    auto filesLeft = [&] {
+        return QDir(source)
+            .entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf")}, QDir::Files)
+            .size();
+    };
+
+    // Every station runs; one of them at a time is killed at a random moment and started again.
+    for (const auto& station : stations)
+        ASSERT_TRUE(station->start());
+    constexpr int kKills = 6;
+    for (int kill = 0; kill < kKills && filesLeft() > 0; ++kill) {
+        const qsizetype before = filesLeft();
+        // Some time into the work: a start first lets the files it finds settle.
+        waitFor([&] { return filesLeft() < before; }, 15000, 20);
+        QThread::msleep(random.bounded(0, 1200));
+        Station& killed = *stations.at(random.bounded(stationCount));
+        ASSERT_TRUE(killed.kill());
+        ASSERT_TRUE(killed.start());
+    }
+
+    // Done once every file is taken, no journal holds anything open (the files the kills left
     // half done are finished by the first cycle, which may come a tick after the start), and the
     // queue has had time to take what was sent.
-    const QString journal = work.filePath(QStringLiteral("taluvoprint.journal"));
-    const bool taken = waitFor([&] { return labelFilesLeft() == 0 && readFile(journal).isEmpty(); }, 120000);
+    auto journalsEmpty = [&] {
+        return std::all_of(stations.cbegin(), stations.cend(),
+                           [](const auto& station) { return readFile(station->journal()).isEmpty(); });
+    };
+    const bool taken = waitFor([&] { return filesLeft() == 0 && journalsEmpty(); }, 120000);
     qsizetype jobs = -1;
     const bool settled = taken && waitFor(
                                       [&] {
-                                          const qsizetype now = jobTitles(envios).size();
+                                          const qsizetype now =
+                                              jobTitles(envios).size() + jobTitles(a4).size();
                                           const bool same = now == jobs;
                                           jobs = now;
                                           return same;
                                       },
                                       60000, 3000);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    if (!program.waitForFinished(15000)) {
-        program.kill();
-        program.waitForFinished();
+    QString journals;
+    for (const auto& station : stations) {
+        station->end();
+        journals += QString::fromUtf8(readFile(station->journal()));
     }
-    ASSERT_TRUE(taken) << QDir(source).entryList(QDir::Files).join(", ").toStdString() << "\njournal:\n"
-                       << readFile(journal).toStdString();
+    ASSERT_TRUE(taken) << QDir(source).entryList(QDir::Files).join(", ").toStdString() << "\njournals:\n"
+                       << journals.toStdString();
     ASSERT_TRUE(settled);
 
     const QStringList titles = jobTitles(envios);
-    const QString history = QString::fromUtf8(readFile(work.filePath(QStringLiteral("taluvoprint-historico.txt"))));
+    QString history;
+    for (const auto& station : stations)
+        history += station->history();
     for (int i = 1; i <= kFiles; ++i) {
         SCOPED_TRACE(name(i).toStdString());
         for (const char* half : {"etiqueta", "danfe"}) {
@@ -124,10 +181,39 @@ TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeM
             const qsizetype printed = titles.filter(title).size();
             EXPECT_LE(printed, 1) << titles.join(", ").toStdString();
             if (printed == 0) {
-                const QRegularExpression told(QStringLiteral("%1_processado\\d+\\.pdf INTERROMPIDO").arg(name(i)));
+                const QRegularExpression told(
+                    QStringLiteral("%1_processado\\d+\\.pdf INTERROMPIDO").arg(name(i)));
                 EXPECT_TRUE(history.contains(told)) << history.toStdString();
             }
         }
     }
+    const QStringList documents = jobTitles(a4);
+    for (int i = 1; i <= kDocuments; ++i) {
+        SCOPED_TRACE(document(i).toStdString());
+        const qsizetype printed =
+            documents
+                .filter(QRegularExpression(QStringLiteral("^%1\\.processado\\d+\\.pdf$").arg(document(i))))
+                .size();
+        EXPECT_LE(printed, 1) << documents.join(", ").toStdString();
+        if (printed == 0) {
+            const QRegularExpression told(
+                QStringLiteral("%1\\.processado\\d+\\.pdf INTERROMPIDO").arg(document(i)));
+            EXPECT_TRUE(history.contains(told)) << history.toStdString();
+        }
+    }
+    // Neither station tells of an error, not even for a file the other took.
     EXPECT_FALSE(history.contains(QStringLiteral(" ERRO"))) << history.toStdString();
+    EXPECT_FALSE(history.contains(QStringLiteral("não pode ser impresso"))) << history.toStdString();
+}
+
+} // namespace
+
+TEST(CrashRig, KilledAtRandomMomentsEveryHalfIsPrintedOnceOrItsEntrySaysItMayBeMissing)
+{
+    killAtRandomAndFinish(1);
+}
+
+TEST(CrashRig, TwoStationsOnOneFolderKilledAtRandomMomentsPrintEveryHalfOnce)
+{
+    killAtRandomAndFinish(2);
 }

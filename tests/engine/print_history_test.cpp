@@ -170,7 +170,10 @@ TEST(PrintHistory, ARestoredEntryIsReprintedAsANewOne)
     settings.PRN = "Zebra";
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
-    PrintLogActions actions(second.log, settings, programs, dialogs, desktop);
+    FixedRandom random;
+    Journal journal(folder.filePath(Journal::kFileName));
+    FileClaims claims(random, journal);
+    PrintLogActions actions(second.log, settings, programs, dialogs, desktop, claims);
     second.log.setTicked(0, true);
 
     actions.btnReimprimirClick();

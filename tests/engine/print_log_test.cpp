@@ -1,11 +1,17 @@
+#include "cycle/LogTexts.h"
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
 #include "platform/ProgramLauncher.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
+#include "support/Polling.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <thread>
 
 namespace {
 
@@ -17,7 +23,11 @@ struct LogBench
     ScriptedDialogs dialogs;
     RecordingDesktop desktop;
     ProgramLauncher launcher;
-    PrintLogActions actions{log, settings, launcher, dialogs, desktop};
+    TempTree state; // the program's own files
+    FixedRandom random;
+    Journal journal{state.filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
+    PrintLogActions actions{log, settings, launcher, dialogs, desktop, claims};
 
     explicit LogBench(std::chrono::milliseconds programBound = ProgramLauncher::kDefaultBound)
         : launcher({fakes.folder()}, programBound)
@@ -113,6 +123,51 @@ TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
               QString("--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR (NÃO TERMINOU A TEMPO)"));
     EXPECT_EQ(b.fakes.calls(),
               QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/b.pdf"}}));
+}
+
+// A reprint goes through the journal like any print: one the program was killed in is counted
+// and named at the next start, and never sent again by itself; one that cannot be recorded is
+// not sent at all.
+TEST(Reprint, IsRecordedInTheJournalBeforeItIsSent)
+{
+    LogBench b(std::chrono::milliseconds(2000));
+    b.fakes.install("sumatra.exe");
+    b.fakes.hangOnCallWith("/envios/1_danfe.pdf");
+    b.log.add("--- Etiqueta -------------> /envios/1_etiqueta.pdf");
+    b.log.add("--- Danfe Simplificado  --> /envios/1_danfe.pdf");
+    b.log.setTicked(0, true);
+    b.log.setTicked(1, true);
+    // The journal as a kill while the DANFE's print command runs would leave it.
+    const QString journalPath = b.state.filePath(Journal::kFileName);
+    const QString killedJournal = b.state.filePath("morto.journal");
+    std::thread killer([&] {
+        if (waitFor([&] { return b.fakes.calls().size() == 2; }, 10000, 10))
+            QFile::copy(journalPath, killedJournal);
+    });
+    b.actions.btnReimprimirClick();
+    killer.join();
+    ASSERT_TRUE(QFileInfo::exists(killedJournal));
+    EXPECT_EQ(QFileInfo(journalPath).size(), 0) << "nothing left open once both ended";
+
+    Journal journal(killedJournal);
+    FixedRandom random;
+    FileClaims next(random, journal);
+    EXPECT_EQ(next.interruptedReprints(), QStringList{"/envios/1_danfe.pdf"});
+    EXPECT_EQ(next.interruptedCount(), 1);
+    for (FileKind kind : {FileKind::LabelPdf, FileKind::A4Document})
+        EXPECT_TRUE(next.takeUnfinished(kind).empty());
+    EXPECT_EQ(QFileInfo(killedJournal).size(), 0) << "told once";
+
+    // A journal that cannot be written: the reprint sends nothing.
+    LogBench full;
+    full.fakes.install("sumatra.exe");
+    Journal broken(full.state.filePath("sem pasta/" + Journal::kFileName));
+    FileClaims claims(full.random, broken);
+    PrintLogActions actions(full.log, full.settings, full.launcher, full.dialogs, full.desktop, claims);
+    full.log.add("--- Etiqueta -------------> /envios/1_etiqueta.pdf");
+    full.log.setTicked(0, true);
+    EXPECT_THROW(actions.btnReimprimirClick(), JournalError);
+    EXPECT_TRUE(full.fakes.calls().isEmpty());
 }
 
 TEST(ClearLog, AsksAndClearsOnlyOnYes)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +49,8 @@ TEST(RepeatedFailures, AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory)
         {"SumatraPDF cannot be started", "boleto.pdf",
          [](WholeCycleRig& rig) { QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe")); },
          [](const WholeCycleRig& rig) {
-             return QStringList{native(rig.source, "boleto.pdf") + " ERRO AO IMPRIMIR DOCUMENTO A4" + kMissingSumatra};
+             return QStringList{native(rig.source, "boleto.pdf") + " ERRO AO IMPRIMIR DOCUMENTO A4" +
+                                kMissingSumatra};
          }},
     };
     for (const Case& c : cases) {
@@ -60,12 +62,24 @@ TEST(RepeatedFailures, AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory)
         rig.settle();
         c.breakIt(rig);
 
-        for (quint32 cycle = 1; cycle <= 4; ++cycle) {
+        rig.random.number = 1;
+        rig.cycle.TimerTimer(rig.window);
+        // From here on each cycle repeats the failure: nothing appears, even for a moment, and
+        // the history gains nothing.
+        const QFileInfo historyFile(rig.state.filePath(PrintHistory::kFileName));
+        const qint64 historySize = historyFile.size();
+        int shown = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&rig.log, &PrintLog::rowsInserted, [&shown] { ++shown; });
+        for (quint32 cycle = 2; cycle <= 4; ++cycle) {
             rig.random.number = cycle;
             rig.cycle.TimerTimer(rig.window);
         }
 
         EXPECT_EQ(rig.entries(), c.entries(rig));
+        QObject::disconnect(counting);
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(QFileInfo(historyFile.filePath()).size(), historySize);
         EXPECT_EQ(restoredHistory(rig.state), c.entries(rig));
     }
 }
@@ -94,7 +108,8 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
 
     EXPECT_EQ(
         rig.entries(),
-        QStringList({path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente"), path + " ERRO AO RENOMEAR O ARQUIVO",
+        QStringList({path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente"),
+                     path + " ERRO AO RENOMEAR O ARQUIVO",
                      path + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente"),
                      "Arquivo processado -------> " + native(rig.source, "123_processado17.pdf"),
                      "--- Etiqueta -------------> " + native(rig.source, "123_processado17_etiqueta.pdf"),
@@ -125,7 +140,8 @@ TEST(RepeatedFailures, ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew)
     rig.cycle.TimerTimer(rig.window);
     ASSERT_EQ(rig.entries().size(), 5);
     // Put back under its found name by the user, the same file fails as before: told again.
-    ASSERT_TRUE(QFile::rename(rig.source.filePath("123_processado17.pdf"), rig.source.filePath("123_labels.pdf")));
+    ASSERT_TRUE(
+        QFile::rename(rig.source.filePath("123_processado17.pdf"), rig.source.filePath("123_labels.pdf")));
     rig.window.ghost = QStringLiteral("gs-ausente");
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
@@ -145,8 +161,8 @@ TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
     rig.log.clear();
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
-    EXPECT_EQ(rig.entries(),
-              QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR" + missingGhostscript("gs-ausente")});
+    EXPECT_EQ(rig.entries(), QStringList{native(rig.source, "123_labels.pdf") + " ERRO AO PROCESSAR" +
+                                         missingGhostscript("gs-ausente")});
 }
 
 namespace {
