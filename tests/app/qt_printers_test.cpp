@@ -1,10 +1,12 @@
 #include "app/TrayNotices.h"
 #include "platform/qt/QtPrinters.h"
-#include "platform/qt/SystemPrinterQueues.h"
 #include "platform/qt/QueueResolution.h"
+#include "platform/qt/SystemPrinterQueues.h"
 #include "support/Barcodes.h"
 #include "support/PrivateCups.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -127,7 +129,8 @@ TEST_F(QtPrintersOnCups, NamesInTheSystemsOrderAndUnknownOnesFail)
         }
         return QStringLiteral("no error");
     };
-    EXPECT_EQ(errorOf([&] { printers.setCurrentIndex(-1); }), QString("Nenhuma impressora instalada na posição -1."));
+    EXPECT_EQ(errorOf([&] { printers.setCurrentIndex(-1); }),
+              QString("Nenhuma impressora instalada na posição -1."));
     EXPECT_THROW(printers.setCurrentIndex(static_cast<int>(printers.names().size())), PrinterError);
     EXPECT_EQ(errorOf([&] { printers.setCurrentByName("Zebra Removida"); }),
               QString("A impressora \"Zebra Removida\" não está instalada."));
@@ -197,6 +200,44 @@ TEST_F(QtPrintersOnCups, AQueueDeletedWhileTheProgramRunsFailsCleanly)
 
 // A stopped queue holds its jobs where the user does not look, and one that refuses jobs would
 // take a page for printed: the queue's state is read, and a refused page is a printer failure.
+// A printer reports its trouble through its backend with a severity suffix, as real ones do
+// ("media-empty-error", "offline-report"): the queue's state names it all the same.
+TEST_F(QtPrintersOnCups, APrinterOutOfPaperOrOfflineIsSeenThroughItsReasonsSuffix)
+{
+    struct Case
+    {
+        const char* reason;
+        bool QueueState::*trouble;
+    };
+    const Case cases[] = {{"media-empty-error", &QueueState::outOfPaper},
+                          {"media-needed-warning", &QueueState::outOfPaper},
+                          {"offline-report", &QueueState::offline}};
+    const SystemPrinterQueues queues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const QString queue = QStringLiteral("Problema-") + QString::fromLatin1(c.reason);
+        const QString jobs = s_cups->addQueue(queue, labelPpd(false));
+        QFile report(QDir(jobs).filePath("report-state"));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write(c.reason);
+        report.close();
+        QtPrinters printers;
+        printers.setCurrentByName(queue);
+        printers.beginDocument();
+        printers.endDocument();
+
+        bool seen = false;
+        for (int tries = 0; tries < 100 && !seen; ++tries) {
+            seen = queues.state(queue).value_or(QueueState{}).*c.trouble;
+            if (!seen)
+                QThread::msleep(100);
+        }
+        report.remove();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(s_cups->waitForJob(jobs).isEmpty()) << "the job went through once the trouble ended";
+    }
+}
+
 TEST_F(QtPrintersOnCups, AStoppedQueueIsSeenAndARefusingOneFailsThePage)
 {
     s_cups->addQueue("Parada", labelPpd(false));
@@ -226,7 +267,8 @@ TEST_F(QtPrintersOnCups, AStoppedQueueIsSeenAndARefusingOneFailsThePage)
     const QueueState stopped = *queues.state("Parada");
     EXPECT_TRUE(stopped.stopped);
     EXPECT_TRUE(stopped.accepting);
-    EXPECT_EQ(TrayNotices::queueProblem("Parada", stopped), "A impressora \"Parada\" está parada: 3 trabalhos esperando");
+    EXPECT_EQ(TrayNotices::queueProblem("Parada", stopped),
+              "A impressora \"Parada\" está parada: 3 trabalhos esperando");
 
     ASSERT_EQ(QProcess::execute("cupsreject", {"Parada"}), 0);
     EXPECT_FALSE(queues.state("Parada")->accepting);

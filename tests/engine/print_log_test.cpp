@@ -130,7 +130,7 @@ TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
 // not sent at all.
 TEST(Reprint, IsRecordedInTheJournalBeforeItIsSent)
 {
-    LogBench b(std::chrono::milliseconds(2000));
+    LogBench b(std::chrono::milliseconds(5000)); // time for a start under Wine, and the copy
     b.fakes.install("sumatra.exe");
     b.fakes.hangOnCallWith("/envios/1_danfe.pdf");
     b.log.add("--- Etiqueta -------------> /envios/1_etiqueta.pdf");
