@@ -6,25 +6,33 @@
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
 #include "platform/FileInUse.h"
-#include "platform/InstallPlaces.h"
-#include "platform/ProgramLauncher.h"
 #include "platform/FolderStamp.h"
 #include "platform/FolderTimeTrust.h"
+#include "platform/InstallPlaces.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/SessionStart.h"
 #include "support/FakePrograms.h"
 #include "support/Polling.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <vector>
+
+#include <windows.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 
 namespace {
 
-const QString kRunKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunKey =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 } // namespace
 
 // Windows hands a program one command line, which its C runtime splits again: every item must
@@ -43,8 +51,8 @@ TEST(WindowsCommandLine, EveryItemArrivesAsOneArgument)
         {QStringLiteral("spool.exe"), QStringLiteral("C:\\pasta com espaço\\"), QStringLiteral("a\\\"b"),
          QStringLiteral("\\\\servidor\\fila"), QString()},
         {QStringLiteral("gswin64c.exe"), QStringLiteral("-o"), QStringLiteral("C:\\saída\\ação ñ ü €.pdf"),
-         QStringLiteral("-c"), QStringLiteral("[/CropBox [27 150 290 575]"), QStringLiteral("%PATH% ^& | < > !x!"),
-         QStringLiteral("\t tab e espaço ")},
+         QStringLiteral("-c"), QStringLiteral("[/CropBox [27 150 290 575]"),
+         QStringLiteral("%PATH% ^& | < > !x!"), QStringLiteral("\t tab e espaço ")},
     };
     for (const QStringList& call : calls) {
         const ProgramResult result = launcher.ExecutarPrograma(call.first(), call.mid(1));
@@ -68,8 +76,9 @@ TEST(RunKeyAutostart, TickingWritesTheRunValueAndUntickingRemovesIt)
 
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    const ToolRun written = run(QStringLiteral("reg.exe"), {QStringLiteral("query"), kRunKey, QStringLiteral("/v"),
-                                                            QStringLiteral("TaluvoPrint")});
+    const ToolRun written =
+        run(QStringLiteral("reg.exe"),
+            {QStringLiteral("query"), kRunKey, QStringLiteral("/v"), QStringLiteral("TaluvoPrint")});
     EXPECT_EQ(written.exitCode, 0) << written.output.toStdString();
     EXPECT_TRUE(written.output.contains(
         QStringLiteral("REG_SZ    \"C:\\Program Files\\Taluvo Print\\taluvoprint.exe\" --desktop-start")))
@@ -77,8 +86,9 @@ TEST(RunKeyAutostart, TickingWritesTheRunValueAndUntickingRemovesIt)
 
     item->trigger();
     EXPECT_FALSE(item->isChecked());
-    const ToolRun removed = run(QStringLiteral("reg.exe"), {QStringLiteral("query"), kRunKey, QStringLiteral("/v"),
-                                                            QStringLiteral("TaluvoPrint")});
+    const ToolRun removed =
+        run(QStringLiteral("reg.exe"),
+            {QStringLiteral("query"), kRunKey, QStringLiteral("/v"), QStringLiteral("TaluvoPrint")});
     EXPECT_NE(removed.exitCode, 0) << removed.output.toStdString();
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join(" | ").toStdString();
 }
@@ -150,7 +160,8 @@ TEST(InstallPlacesOnWindows, TheRegistryNamesTheInstalledGhostscriptsNewestFirst
     const QStringList keys{
         QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\GPL Ghostscript"),
         QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Artifex Ghostscript"),
-        QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\SumatraPDF.exe"),
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\SumatraPDF.exe"),
     };
     const auto removeKeys = [&keys] {
         for (const QString& key : keys)
@@ -159,11 +170,14 @@ TEST(InstallPlacesOnWindows, TheRegistryNamesTheInstalledGhostscriptsNewestFirst
     removeKeys();
     const auto removeAfter = qScopeGuard(removeKeys);
     QSettings(keys[0], QSettings::NativeFormat)
-        .setValue(QStringLiteral("9.56.1/GS_DLL"), QStringLiteral("C:\\Program Files\\gs\\gs9.56.1\\bin\\gsdll64.dll"));
+        .setValue(QStringLiteral("9.56.1/GS_DLL"),
+                  QStringLiteral("C:\\Program Files\\gs\\gs9.56.1\\bin\\gsdll64.dll"));
     QSettings(keys[1], QSettings::NativeFormat)
-        .setValue(QStringLiteral("10.02.1/GS_DLL"), QStringLiteral("C:\\Program Files\\gs\\gs10.02.1\\bin\\gsdll64.dll"));
+        .setValue(QStringLiteral("10.02.1/GS_DLL"),
+                  QStringLiteral("C:\\Program Files\\gs\\gs10.02.1\\bin\\gsdll64.dll"));
     QSettings(keys[2], QSettings::NativeFormat)
-        .setValue(QStringLiteral("Default"), QStringLiteral("\"C:\\Users\\loja\\SumatraPDF\\SumatraPDF.exe\""));
+        .setValue(QStringLiteral("Default"),
+                  QStringLiteral("\"C:\\Users\\loja\\SumatraPDF\\SumatraPDF.exe\""));
 
     const std::unique_ptr<InstallPlaces> places = systemInstallPlaces();
     ASSERT_NE(places, nullptr);
@@ -172,4 +186,43 @@ TEST(InstallPlacesOnWindows, TheRegistryNamesTheInstalledGhostscriptsNewestFirst
     EXPECT_EQ(places->appPath(QStringLiteral("SumatraPDF.exe")), "C:/Users/loja/SumatraPDF/SumatraPDF.exe");
     EXPECT_FALSE(places->programFilesFolders().isEmpty());
     EXPECT_FALSE(places->localAppData().isEmpty());
+}
+
+// The program file carries its name, version, icon and manifest: Explorer, the shortcut, the
+// taskbar, Programs and Features and Windows' startup-apps list show them.
+TEST(ProgramFile, CarriesItsVersionInformationIconAndManifest)
+{
+    const std::wstring program =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/taluvoprint.exe"))
+            .toStdWString();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdWString(program)));
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+    auto value = [&info](const wchar_t* name) {
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\041604B0\\") + name;
+        void* text = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueW(info.data(), path.c_str(), &text, &length) || length == 0)
+            return QString();
+        return QString::fromWCharArray(static_cast<const wchar_t*>(text));
+    };
+    EXPECT_EQ(value(L"ProductName"), "Taluvo Print");
+    EXPECT_EQ(value(L"CompanyName"), "Taluvo");
+    EXPECT_EQ(value(L"ProductVersion"), QStringLiteral(TALUVO_VERSION));
+
+    EXPECT_GE(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
+
+    HMODULE file = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(file, nullptr);
+    const auto unload = qScopeGuard([file] { FreeLibrary(file); });
+    HRSRC manifest = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(file, manifest)));
+    const QByteArray text(bytes, SizeofResource(file, manifest));
+    EXPECT_TRUE(text.contains("<longPathAware")) << text.constData();
+    EXPECT_TRUE(text.contains("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a")) << "Windows 10 and 11";
 }
