@@ -4,9 +4,8 @@
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
 #include "cycle/SharedWalk.h"
-#include "platform/ProgramLauncher.h"
-#include "engine/Engine.h"
 #include "documents/LabelPdfStage.h"
+#include "engine/Engine.h"
 #include "labels/FullLabelStage.h"
 #include "labels/WarehouseLabelStage.h"
 #include "platform/AllocatorTuning.h"
@@ -15,6 +14,7 @@
 #include "platform/FolderTimeTrust.h"
 #include "platform/LabelFonts.h"
 #include "platform/PainterCanvas.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/SystemRandom.h"
 #include "support/Doubles.h"
 #include "support/RecordingPrinters.h"
@@ -31,12 +31,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
-#include <random>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <vector>
 
@@ -80,9 +80,9 @@ struct IdleEngine
 
     enum class Search
     {
-        WholeTree,   // a walk of the whole tree at every cycle
-        Notices,     // the program's: only the folders that changed are read again
-        StampsOnly,  // the same, with no notices from the system: every folder's stamp is read
+        WholeTree,  // a walk of the whole tree at every cycle
+        Notices,    // the program's: only the folders that changed are read again
+        StampsOnly, // the same, with no notices from the system: every folder's stamp is read
     };
 
     IdleEngine(const QString& source, const QString& destination, Search search)
@@ -96,9 +96,9 @@ struct IdleEngine
         window.origem = source;
         window.destino = destination;
         window.full = true;
-        engine = std::make_unique<Engine>(
-            Engine::Parts{settings, log, header, window, printers, random, clock, *finder, programs, dialogs, desktop,
-                          claims, progress});
+        engine =
+            std::make_unique<Engine>(Engine::Parts{settings, log, header, window, printers, random, clock,
+                                                   *finder, programs, dialogs, desktop, claims, progress});
         Settings& s = settings;
         s.ORIGEM = source;
         s.DESTINO = destination;
@@ -138,11 +138,12 @@ std::vector<double> medianMsInTurns(int rounds, const std::vector<std::function<
 // over a minute of 3-second cycles, one in twenty is such a cycle.
 void idleCycle(const QString& dataFolder)
 {
-    std::printf("\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n"
-                "find: one `find -type f` walk; whole: the cycle walking the whole tree, as every cycle once did;\n"
-                "idle: the program's cycle between whole readings; minute: the mean of 19 idle cycles and one that\n"
-                "reads every folder, as a minute of 3-second cycles runs; stamps: the idle cycle with no notices\n"
-                "from the system, reading every folder's stamp\n");
+    std::printf(
+        "\nIdle cycle (Full ticked, 3 A4 patterns, 2 shipping patterns, no new file)\n"
+        "find: one `find -type f` walk; whole: the cycle walking the whole tree, as every cycle once did;\n"
+        "idle: the program's cycle between whole readings; minute: the mean of 19 idle cycles and one that\n"
+        "reads every folder, as a minute of 3-second cycles runs; stamps: the idle cycle with no notices\n"
+        "from the system, reading every folder's stamp\n");
     std::printf("%8s %8s %9s %9s %9s %9s %10s %11s %11s %12s %10s %12s\n", "files", "folders", "find ms",
                 "whole ms", "idle ms", "minute ms", "idle/find", "idle/whole", "minute/find", "minute/whole",
                 "stamps ms", "stamps/find");
@@ -155,7 +156,7 @@ void idleCycle(const QString& dataFolder)
         IdleEngine stamps(root, destination.path(), IdleEngine::Search::StampsOnly);
         FileTree tree;
         tree.walk(root); // also warms the cache alike for every figure
-        idle.cycle(); // the first cycle reads every folder
+        idle.cycle();    // the first cycle reads every folder
         stamps.cycle();
         const std::vector<double> ms = medianMsInTurns(
             files >= 100000 ? 9 : 21,
@@ -173,8 +174,8 @@ void idleCycle(const QString& dataFolder)
              [&] { stamps.cycle(); }});
         const double find = ms[0], wholeMs = ms[1], idleMs = ms[2], minute = (19 * idleMs + ms[3]) / 20;
         std::printf("%8d %8lld %9.1f %9.1f %9.2f %9.2f %10.4f %11.4f %11.3f %12.3f %10.2f %12.3f\n", files,
-                    static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute, idleMs / find,
-                    idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
+                    static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute,
+                    idleMs / find, idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
     }
 }
 
@@ -196,18 +197,18 @@ void leaseCost()
         paths.push_back(QFile::encodeName(path));
     }
     int writing = 0;
-    const std::vector<double> ms = medianMsInTurns(
-        21, {[&] {
-                 struct stat info;
-                 for (const QByteArray& path : paths)
-                     ::stat(path.constData(), &info);
-             },
-             [&] {
-                 for (const QByteArray& path : paths)
-                     writing += isOpenForWritingElsewhere(QFile::decodeName(path)) ? 1 : 0;
-             }});
-    std::printf("%8d %12.2f %12.2f %8.1f%s\n", kFiles, ms[0] * 1000 / kFiles, ms[1] * 1000 / kFiles, ms[1] / ms[0],
-                writing ? "  (some files were open for writing)" : "");
+    const std::vector<double> ms =
+        medianMsInTurns(21, {[&] {
+                                 struct stat info;
+                                 for (const QByteArray& path : paths)
+                                     ::stat(path.constData(), &info);
+                             },
+                             [&] {
+                                 for (const QByteArray& path : paths)
+                                     writing += isOpenForWritingElsewhere(QFile::decodeName(path)) ? 1 : 0;
+                             }});
+    std::printf("%8d %12.2f %12.2f %8.1f%s\n", kFiles, ms[0] * 1000 / kFiles, ms[1] * 1000 / kFiles,
+                ms[1] / ms[0], writing ? "  (some files were open for writing)" : "");
 }
 
 // A printer in memory: each row page is painted, texts and pictures alike, by the program's
@@ -220,6 +221,7 @@ public:
     QStringList names() const override { return {QStringLiteral("Envios"), QStringLiteral("Escritorio")}; }
     void setCurrentIndex(int) override {}
     void setCurrentByName(const QString&) override {}
+    void setPageLayout(const QString&, const QPageLayout&) override {}
     Canvas& beginDocument() override
     {
         m_image = QImage(832, 400, QImage::Format_RGB32); // 104 mm wide at 203 dpi
@@ -314,31 +316,49 @@ void labelRows(const std::function<std::unique_ptr<Stage>(StageBench&)>& makeSta
 
 void labelRowSection()
 {
-    std::printf("\nLabel rows drawn onto the in-memory printer, against a 203 dpi thermal printer's 167 ms per row\n");
+    std::printf("\nLabel rows drawn onto the in-memory printer, against a 203 dpi thermal printer's 167 ms "
+                "per row\n");
     std::printf("%-18s %10s %14s %10s\n", "stage", "ms/row", "row/printer", "share");
     const QString data = QStringLiteral(TEST_DATA_DIR);
     const int rows = 40;
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header, FullLabelStage::Kind::Produto, b.progress); },
-              "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
-    labelRows([](StageBench& b) { return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header, FullLabelStage::Kind::Producto, b.progress); },
-              "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
+    labelRows(
+        [](StageBench& b) {
+            return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header,
+                                                    FullLabelStage::Kind::Produto, b.progress);
+        },
+        "Full produto", "loja_produtos.txt", repeated(data + "/produto.txt", rows), rows);
+    labelRows(
+        [](StageBench& b) {
+            return std::make_unique<FullLabelStage>(b.log, b.claims, b.printers, b.window, b.header,
+                                                    FullLabelStage::Kind::Producto, b.progress);
+        },
+        "Full producto", "loja_productos.txt", repeated(data + "/producto.txt", rows), rows);
     auto warehouse = [rows](const QByteArray& marker) {
         QByteArray bytes;
         for (int label = 0; label < rows * 3; ++label)
             bytes += marker + "\r\n7891000" + QByteArray::number(100000 + label) +
-                     "\r\nCamiseta Basica Algodao Azul Marinho Gola V\r\nCAM-AZ-M-" + QByteArray::number(label) +
-                     "\r\nCor: Azul | Tamanho: M\r\n";
+                     "\r\nCamiseta Basica Algodao Azul Marinho Gola V\r\nCAM-AZ-M-" +
+                     QByteArray::number(label) + "\r\nCor: Azul | Tamanho: M\r\n";
         return bytes;
     };
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header, WarehouseLabelStage::alm(), b.progress); },
-              "ALM", "estoque.alm", warehouse("ALM"), rows);
-    labelRows([](StageBench& b) { return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header, WarehouseLabelStage::sgc(), b.progress); },
-              "SGC", "estoque.sgc", warehouse("SGC"), rows);
+    labelRows(
+        [](StageBench& b) {
+            return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header,
+                                                         WarehouseLabelStage::alm(), b.progress);
+        },
+        "ALM", "estoque.alm", warehouse("ALM"), rows);
+    labelRows(
+        [](StageBench& b) {
+            return std::make_unique<WarehouseLabelStage>(b.log, b.claims, b.printers, b.window, b.header,
+                                                         WarehouseLabelStage::sgc(), b.progress);
+        },
+        "SGC", "estoque.sgc", warehouse("SGC"), rows);
 }
 
 void croppingSection()
 {
-    std::printf("\nLabel-PDF cropping: the stage per file, against its three Ghostscript runs from a shell script\n");
+    std::printf(
+        "\nLabel-PDF cropping: the stage per file, against its three Ghostscript runs from a shell script\n");
     QTemporaryDir scratch;
     const QString sample = QDir(scratch.path()).filePath(QStringLiteral("sample.pdf"));
     SampleLabels::writePdf(sample);
@@ -347,13 +367,14 @@ void croppingSection()
     {
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        file.write("set -e\n"
-                   "gs -o \"$2/T.gs\" -sDEVICE=ps2write -dNOPAUSE -dBATCH -f \"$1\" >/dev/null\n"
-                   "gs -o \"$2/e.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [27 150 290 575]\" "
-                   "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
-                   "gs -o \"$2/d.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [290 150 555 575]\" "
-                   "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
-                   "rm -f \"$2/T.gs\"\n");
+        file.write(
+            "set -e\n"
+            "gs -o \"$2/T.gs\" -sDEVICE=ps2write -dNOPAUSE -dBATCH -f \"$1\" >/dev/null\n"
+            "gs -o \"$2/e.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [27 150 290 575]\" "
+            "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
+            "gs -o \"$2/d.pdf\" -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -c \"[/CropBox [290 150 555 575]\" "
+            "-c \" /PAGES pdfmark\" -f \"$2/T.gs\" >/dev/null\n"
+            "rm -f \"$2/T.gs\"\n");
     }
     const int runs = 7;
     const double shell = medianMs(runs, [&] {
@@ -372,7 +393,9 @@ void croppingSection()
         const auto start = Clock::now();
         stage.run({path}, bench.window.inputs());
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (QDir(bench.source.path()).entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files).isEmpty())
+        if (QDir(bench.source.path())
+                .entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files)
+                .isEmpty())
             std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
     }
     std::sort(times.begin(), times.end());
@@ -407,7 +430,8 @@ void programSection(const QString& dataFolder, const QString& self)
 {
     std::printf("\nThe program: start to tray against a bare Qt widget program, and resident memory\n");
     QTemporaryDir folder;
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("taluvoprint"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("taluvoprint"));
     std::vector<double> ours, bare;
     for (int run = 0; run < 5; ++run) {
         ours.push_back(startupMs(program, {}, folder.path()));
@@ -438,7 +462,8 @@ void programSection(const QString& dataFolder, const QString& self)
 void tick(TForm1& form)
 {
     QEventLoop loop;
-    const QMetaObject::Connection ended = QObject::connect(&form, &TForm1::cycleEnded, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection ended =
+        QObject::connect(&form, &TForm1::cycleEnded, &loop, &QEventLoop::quit);
     form.TimerTimer();
     if (form.cycleRunning())
         loop.exec();
@@ -452,10 +477,12 @@ void memoryProbe(const QString& dataFolder, int files)
     QTemporaryDir destination;
     QFile settings(QDir(work.path()).filePath(QStringLiteral("taluvoprint.cfg")));
     settings.open(QIODevice::WriteOnly);
-    settings.write(QStringLiteral("gs\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n"
-                                  "*boleto*\r\n*nota*\r\n*-DANFE\r\n")
-                       .arg(source, destination.path())
-                       .toUtf8());
+    settings.write(
+        QStringLiteral(
+            "gs\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n"
+            "*boleto*\r\n*nota*\r\n*-DANFE\r\n")
+            .arg(source, destination.path())
+            .toUtf8());
     settings.close();
     RecordingPrinters printers;
     ScriptedDialogs dialogs;
@@ -474,8 +501,8 @@ void memoryProbe(const QString& dataFolder, int files)
     FileClaims claims{random, journal};
     StopRequest stop;
     CycleProgress progress(stop);
-    Engine engine(
-        {values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop, claims, progress});
+    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop,
+                   claims, progress});
     TForm1 form(engine, printers, display, work.path(), true, nullptr);
     form.FormCreate();
     QCoreApplication::processEvents();
@@ -493,7 +520,6 @@ void memoryProbe(const QString& dataFolder, int files)
     std::printf("%9d %16lld %16lld %16lld %16lld %22lld\n", files, beforeFirst, afterFirst, afterThousand,
                 afterTwoThousand, afterThousand - afterFirst);
 }
-
 
 // The window over the real engine and real Ghostscript, as the program builds them, its
 // settings in a work folder: the printers are recorded, the cropped halves not printed.
@@ -526,12 +552,15 @@ struct WindowBench
     {
         QFile settings(QDir(work.path()).filePath(QStringLiteral("taluvoprint.cfg")));
         settings.open(QIODevice::WriteOnly);
-        settings.write(QStringLiteral("gs\r\nNão imprimir automaticamente\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n")
-                           .arg(source.path(), destination.path())
-                           .toUtf8());
+        settings.write(
+            QStringLiteral(
+                "gs\r\nNão imprimir automaticamente\r\nEnvios\r\nEnvios\r\nEscritorio\r\n%1\r\n%2\r\n1\r\n")
+                .arg(source.path(), destination.path())
+                .toUtf8());
         settings.close();
-        engine = std::make_unique<Engine>(Engine::Parts{values, log, header, display, printers, random, clock, finder,
-                                                        programs, dialogs, desktop, claims, progress});
+        engine =
+            std::make_unique<Engine>(Engine::Parts{values, log, header, display, printers, random, clock,
+                                                   finder, programs, dialogs, desktop, claims, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, work.path(), true, nullptr);
         form->FormCreate();
         form->findChild<QTimer*>(QStringLiteral("Timer"))->stop(); // cycles only when the bench asks
@@ -542,7 +571,9 @@ struct WindowBench
     void writeLabelPdfs(const QString& sample, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const QString path = QDir(source.path()).filePath(QStringLiteral("pedido_%1_labels.pdf").arg(i, 3, 10, QLatin1Char('0')));
+            const QString path =
+                QDir(source.path())
+                    .filePath(QStringLiteral("pedido_%1_labels.pdf").arg(i, 3, 10, QLatin1Char('0')));
             QFile::copy(sample, path);
             QFile file(path);
             file.open(QIODevice::ReadWrite);
@@ -576,7 +607,8 @@ double longestStallMs(const std::function<void()>& start, const std::function<bo
 
 void responsivenessSection()
 {
-    std::printf("\nThe window during a batch of 20 label PDFs cropped by Ghostscript: the longest time its event loop\n"
+    std::printf("\nThe window during a batch of 20 label PDFs cropped by Ghostscript: the longest time its "
+                "event loop\n"
                 "did not run, with the cycle on the engine's thread and, as before, on the window's own\n");
     QTemporaryDir scratch;
     const QString sample = QDir(scratch.path()).filePath(QStringLiteral("sample.pdf"));
@@ -587,18 +619,20 @@ void responsivenessSection()
     threaded.writeLabelPdfs(sample, kFiles);
     QElapsedTimer batch;
     batch.start();
-    const double away = longestStallMs([&] { threaded.form->TimerTimer(); }, [&] { return !threaded.form->cycleRunning(); });
+    const double away =
+        longestStallMs([&] { threaded.form->TimerTimer(); }, [&] { return !threaded.form->cycleRunning(); });
     const double batchMs = static_cast<double>(batch.elapsed());
 
     WindowBench inline_;
     inline_.writeLabelPdfs(sample, kFiles);
     QElapsedTimer inlineBatch;
     inlineBatch.start();
-    const double onWindow = longestStallMs([&] { inline_.engine->cycle().TimerTimer(*inline_.form); }, [] { return true; });
+    const double onWindow =
+        longestStallMs([&] { inline_.engine->cycle().TimerTimer(*inline_.form); }, [] { return true; });
     const double inlineMs = static_cast<double>(inlineBatch.elapsed());
 
-    std::printf("%10s %16s %10s %16s %12s %10s\n", "batch ms", "batch before ms", "stall ms", "stall before ms",
-                "stall/goal", "entries");
+    std::printf("%10s %16s %10s %16s %12s %10s\n", "batch ms", "batch before ms", "stall ms",
+                "stall before ms", "stall/goal", "entries");
     std::printf("%10.0f %16.0f %10.1f %16.1f %12.2f %10d\n", batchMs, inlineMs, away, onWindow, away / 200.0,
                 threaded.log.count());
 }
@@ -617,16 +651,17 @@ struct TimedPrinters : RecordingPrinters
 
 void latencySection()
 {
-    std::printf("\nFrom a label file's close to its print command's start, the window's timer running as in the program\n");
+    std::printf("\nFrom a label file's close to its print command's start, the window's timer running as in "
+                "the program\n");
     WindowBench bench;
     TimedPrinters timed({QStringLiteral("Envios"), QStringLiteral("Escritorio")});
     // The engine prints through the timed printers from here on.
     bench.form.reset();
-    bench.engine = std::make_unique<Engine>(Engine::Parts{bench.values, bench.log, bench.header, bench.display, timed,
-                                                          bench.random, bench.clock, bench.finder, bench.programs,
-                                                          bench.dialogs, bench.desktop, bench.claims,
-                                                          bench.progress});
-    bench.form = std::make_unique<TForm1>(*bench.engine, bench.printers, bench.display, bench.work.path(), true, nullptr);
+    bench.engine = std::make_unique<Engine>(Engine::Parts{
+        bench.values, bench.log, bench.header, bench.display, timed, bench.random, bench.clock, bench.finder,
+        bench.programs, bench.dialogs, bench.desktop, bench.claims, bench.progress});
+    bench.form = std::make_unique<TForm1>(*bench.engine, bench.printers, bench.display, bench.work.path(),
+                                          true, nullptr);
     bench.form->FormCreate();
     bench.form->followNotices(bench.finder.noticeDescriptor());
     tick(*bench.form);
@@ -652,7 +687,8 @@ void latencySection()
             std::printf("  (estoque_%d.alm was not printed within 15 s)\n", i);
             continue;
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::duration(timed.begun - closed)).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::duration(timed.begun - closed)).count());
     }
     if (latencies.empty())
         return;
@@ -660,7 +696,8 @@ void latencySection()
     const double median = latencies[latencies.size() / 2];
     const double p95 = latencies[std::min(latencies.size() - 1, (latencies.size() * 95 + 99) / 100 - 1)];
     std::printf("%8s %12s %12s %12s %10s\n", "files", "median ms", "p95 ms", "max ms", "p95/goal");
-    std::printf("%8zu %12.0f %12.0f %12.0f %10.2f\n", latencies.size(), median, p95, latencies.back(), p95 / 1000.0);
+    std::printf("%8zu %12.0f %12.0f %12.0f %10.2f\n", latencies.size(), median, p95, latencies.back(),
+                p95 / 1000.0);
 }
 
 } // namespace
@@ -684,7 +721,8 @@ int main(int argc, char** argv)
         memoryProbe(args.at(2), args.at(3).toInt());
         return 0;
     }
-    const QString dataFolder = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("taluvo-bench"));
+    const QString dataFolder =
+        args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("taluvo-bench"));
     QDir().mkpath(dataFolder);
     const QString only = args.size() > 2 ? args.at(2) : QString();
     if (only.isEmpty() || only == QLatin1String("idle"))

@@ -35,6 +35,7 @@ public:
     QStringList names() const override { return {QStringLiteral("Etiquetas")}; }
     void setCurrentIndex(int index) override { require(index == 0); }
     void setCurrentByName(const QString& name) override { require(name == QLatin1String("Etiquetas")); }
+    void setPageLayout(const QString&, const QPageLayout&) override {}
     Canvas& beginDocument() override
     {
         require(!m_open);

@@ -256,6 +256,9 @@ void TForm1::buildButtonsAndLog()
 void TForm1::FormCreate()
 {
     m_errors.guard([this] { m_settings.formCreate(m_printers.names()); });
+    // Started in the tray, a first start says where it is; without a tray the window shows.
+    if (m_trayAvailable && m_settings.firstStart())
+        m_notices->firstStart();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -367,7 +370,9 @@ void TForm1::Button2Click()
             return;
         }
         m_printers.setCurrentIndex(index);
-        m_dialogs.printerSetup(*printer);
+        // What the user chose there is what the cycles print that printer's labels on.
+        if (const std::optional<QPageLayout> page = m_dialogs.printerSetup(*printer))
+            m_engine.parts.printers.setPageLayout(*printer, *page);
     });
 }
 

@@ -142,6 +142,11 @@ QStringList TrayNotices::queueProblems(const QueueStates& queues)
     return problems;
 }
 
+void TrayNotices::firstStart()
+{
+    m_notifier->notify(kFirstStartTitle, kFirstStartText);
+}
+
 QString TrayNotices::interruptedRun(int files)
 {
     if (files == 1)

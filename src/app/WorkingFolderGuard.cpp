@@ -9,6 +9,10 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcInstance, "taluvo.instance", QtInfoMsg)
 
 namespace {
@@ -30,11 +34,13 @@ WorkingFolderGuard::WorkingFolderGuard(const QString& workingFolder)
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            emit raiseRequested();
-            // Only now may the later start say the window came up; the answer is written
-            // before the connection closes.
+            // The answer goes out first: bringing the window up may take seconds (a first show
+            // under a busy session does), and the later start must not take that for a copy
+            // that does not answer.
             socket->write(kRaised);
+            socket->waitForBytesWritten(100);
             socket->disconnectFromServer();
+            QMetaObject::invokeMethod(this, &WorkingFolderGuard::raiseRequested, Qt::QueuedConnection);
         }
     });
 }
@@ -89,6 +95,13 @@ void WorkingFolderGuard::listen()
 
 bool WorkingFolderGuard::askRunningCopy()
 {
+#ifdef Q_OS_WIN
+    // Windows lets the running copy bring its window to the front only when the foreground
+    // process, this start the user just made, allows it.
+    qint64 runningCopy = 0;
+    if (m_lock.getLockInfo(&runningCopy, nullptr, nullptr))
+        AllowSetForegroundWindow(static_cast<DWORD>(runningCopy));
+#endif
     const QDeadlineTimer deadline(kReachMs);
     QLocalSocket socket;
     while (!deadline.hasExpired()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,6 @@ public:
     virtual std::optional<QString> selectFolder(const QString& startFolder) = 0;
 
     // The printing system's setup dialog for the named printer (empty: the system's default
-    // printer); nothing is read back from it.
-    virtual void printerSetup(const QString& printerName) = 0;
+    // printer); the page chosen, when the user accepted it.
+    virtual std::optional<QPageLayout> printerSetup(const QString& printerName) = 0;
 };

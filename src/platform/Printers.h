@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 
+#include <QPageLayout>
 #include <QStringList>
 #include <stdexcept>
 
@@ -28,4 +29,8 @@ public:
     // Ends the document and sends its page; does nothing when no document is open, so that a
     // caller can always end what it may have begun.
     virtual void endDocument() = 0;
+
+    // The page the user set up for a printer in its setup dialog (paper, orientation): that
+    // printer's documents use it from then on, in this run. Safe from any thread.
+    virtual void setPageLayout(const QString& printer, const QPageLayout& layout) = 0;
 };

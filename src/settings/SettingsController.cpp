@@ -48,7 +48,8 @@ void SettingsController::loadSettings()
     m_form.setMemoText(Memo::Shipping, QString());
     m_form.setStatus(QStringLiteral("Verificando configurações salvas..."));
 
-    if (!QFile::exists(mainPath())) {
+    m_firstStart = !QFile::exists(mainPath());
+    if (m_firstStart) {
         // A first start offers a Ghostscript this system has ("gs" where the Windows names do
         // not exist), so that the first label PDF is cropped rather than failing. A current
         // Ghostscript for 64-bit Windows installs gswin64c.exe alone: there it comes first, and

@@ -26,6 +26,8 @@ public:
     // The creation steps: printer lists, then the settings load.
     void formCreate(const QStringList& printerNames);
     void loadSettings();
+    // Whether the last load found no settings saved: the program's first start in its folder.
+    bool firstStart() const { return m_firstStart; }
 
     void btSalvarCategoriesClick();
     void btOrigemClick();
@@ -47,4 +49,5 @@ private:
     SettingsForm& m_form;
     QString m_folder;
     ProgramFound m_programFound;
+    bool m_firstStart = false;
 };

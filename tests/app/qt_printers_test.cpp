@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -71,6 +72,36 @@ QImage rasterize(const QByteArray& pdf, int dpi)
     QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile",
                                    file.fileName(), dir.filePath("page")});
     return QImage(dir.filePath("page.png"));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first page's size in points as a viewer shows it (its rotation applied).
+QSize pdfPageSize(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("job.pdf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess info;
+    info.start("pdfinfo", {file.fileName()});
+    info.waitForFinished();
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(text);
+    const QRegularExpressionMatch rotation = QRegularExpression(R"(Page rot:\s+(\d+))").match(text);
+    if (!size.hasMatch())
+        return {};
+    QSize points(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()));
+    if (rotation.hasMatch() && rotation.captured(1).toInt() % 180 == 90)
+        points.transpose();
+    return points;
 }
 
 class QtPrintersOnCups : public ::testing::Test
@@ -196,6 +227,32 @@ TEST_F(QtPrintersOnCups, AQueueDeletedWhileTheProgramRunsFailsCleanly)
     printers.setCurrentByName("ZebraPlain"); // the other queues go on working
     EXPECT_NO_THROW(printers.beginDocument());
     EXPECT_NO_THROW(printers.endDocument());
+}
+
+// The page the user set up for a queue in its setup dialog is the page its documents are printed
+// on; another queue keeps its own paper.
+TEST_F(QtPrintersOnCups, ThePageSetUpForAQueueIsTheOneItsDocumentsUse)
+{
+    const QString jobs =
+        s_cups->addQueue("Configurada", readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"));
+    QtPrinters printers;
+    printers.setCurrentByName("Configurada");
+    auto printedPageSize = [&] {
+        for (const QString& job : QDir(jobs).entryList(QDir::Files))
+            QFile::remove(QDir(jobs).filePath(job));
+        printers.beginDocument();
+        printers.endDocument();
+        return pdfPageSize(s_cups->waitForJob(jobs));
+    };
+    EXPECT_EQ(printedPageSize(), QSize(288, 432)) << "the queue's own 4 x 6 in";
+
+    printers.setPageLayout("Zebra300",
+                           QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
+    EXPECT_EQ(printedPageSize(), QSize(288, 432)) << "set up for another queue";
+
+    printers.setPageLayout("Configurada",
+                           QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    EXPECT_EQ(printedPageSize(), QSize(842, 595));
 }
 
 // A stopped queue holds its jobs where the user does not look, and one that refuses jobs would

@@ -33,14 +33,22 @@ public:
     }
 };
 
+// The Ghostscript stand-in, under the name the program runs on this system.
+#ifdef Q_OS_WIN
+const QString kGhostscript = QStringLiteral("gswin64c.exe");
+#else
+const QString kGhostscript = QStringLiteral("gs");
+#endif
+
 // Settings whose checks pass, so that a cycle gets to its searches.
 void startReady(FormFixture& f)
 {
-    f.folder.write("taluvoprint.cfg", (QStringList{"gs", "Somente Etiqueta", "Envios", "Envios", "Envios",
-                                                   f.folder.mkdir("origem"), f.folder.mkdir("destino"), "1"}
-                                           .join("\r\n") +
-                                       "\r\n")
-                                          .toUtf8());
+    f.folder.write("taluvoprint.cfg",
+                   (QStringList{kGhostscript, "Somente Etiqueta", "Envios", "Envios", "Envios",
+                                f.folder.mkdir("origem"), f.folder.mkdir("destino"), "1"}
+                        .join("\r\n") +
+                    "\r\n")
+                       .toUtf8());
     f.start();
 }
 
@@ -346,7 +354,7 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
 TEST(WindowCycle, AFileIsLoggedAsProcessedOnlyOnceItsPrintsHaveEnded)
 {
     FormFixture f;
-    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(kGhostscript);
     f.fakes.install(QStringLiteral("sumatra.exe"));
     f.fakes.setSleepMs(700);
     startReady(f);
@@ -425,7 +433,7 @@ TEST(WindowLog, LogButtonsReachTheirActions)
 TEST(WindowLog, ButtonsPressedDuringACycleWaitOnceAndADoubleClickOpensAtOnce)
 {
     FormFixture f;
-    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(kGhostscript);
     f.fakes.install(QStringLiteral("sumatra.exe"));
     f.fakes.setSleepMs(1500); // Ghostscript holds the cycle a while
     f.fakes.setFault(QStringLiteral("ps2write"), 1, false);

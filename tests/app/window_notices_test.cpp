@@ -76,6 +76,7 @@ TEST(WindowNotices, TheTooltipTellsWhyACycleDidNothing)
 {
     FormFixture f;
     f.start();
+    f.notifier.notifications.clear(); // a first start's own notice
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.summary,
               "Taluvo Print\nDiretório de origem é inválido !\nNenhum arquivo processado ainda");

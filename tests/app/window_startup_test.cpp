@@ -50,9 +50,13 @@ TEST(WindowStartup, TwoPrintersWithoutSettingsAskForTheFirstSettings)
 #else
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gs");
 #endif
-    // The program starts in the tray: no window shows.
+    // The program starts in the tray: no window shows, and the tray says once where it is.
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(f.timer()->isActive());
+    EXPECT_EQ(f.notifier.notifications,
+              QStringList{"O Taluvo Print está aberto|Ele fica na área de notificação, ao lado do relógio (se "
+                          "não o vir, clique na seta ^ ao lado do relógio). Clique no ícone para abrir a janela "
+                          "e fazer as configurações iniciais."});
 }
 
 TEST(WindowStartup, NoPrinterStopsStartupAndMemosKeepTheirText)
@@ -82,6 +86,7 @@ TEST(WindowStartup, SavedSettingsAreShownAndSaveWritesThemBackByteForByte)
     TForm1& form = f.start();
 
     EXPECT_EQ(f.statuses, QStringList({kCreating, kChecking, kDone}));
+    EXPECT_TRUE(f.notifier.notifications.isEmpty()) << "told at a first start only";
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gs");
     EXPECT_EQ(f.control<QComboBox>("cbImprimir")->currentText(), "Somente Etiqueta");
     EXPECT_EQ(f.control<QLineEdit>("txtOrigem")->text(), origem);

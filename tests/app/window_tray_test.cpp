@@ -125,9 +125,18 @@ TEST(WindowPrinterSetup, OpensTheSetupDialogForTheSelectedShippingPrinter)
     FormFixture f;
     f.start();
     f.control("lstImpressoras")->findChildren<QRadioButton*>().at(1)->click();
-    f.control<QPushButton>("Button2")->click();
+    f.control<QPushButton>("Button2")->click(); // cancelled: nothing changes
     EXPECT_EQ(f.printers.current(), "Escritorio");
     EXPECT_EQ(f.dialogs.printerSetups, QStringList({"Escritorio"}));
+    EXPECT_TRUE(f.printers.pageLayouts.isEmpty());
+
+    // The page chosen there is the one the cycles print that printer's labels on.
+    const QPageLayout page(QPageSize(QPageSize::A6), QPageLayout::Landscape, QMarginsF());
+    f.dialogs.pageChosen = page;
+    f.control<QPushButton>("Button2")->click();
+    ASSERT_EQ(f.printers.pageLayouts.size(), 1);
+    EXPECT_EQ(f.printers.pageLayouts.constFirst().first, "Escritorio");
+    EXPECT_TRUE(f.printers.pageLayouts.constFirst().second.isEquivalentTo(page));
 }
 
 TEST(WindowPrinterSetup, WithoutPrintersTheDefaultPrinterIsSetUpWithoutAnError)

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <QThread>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ TEST(WorkingFolderGuard, ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRun
     QSignalSpy raised(first.get(), &WorkingFolderGuard::raiseRequested);
 
     EXPECT_EQ(startAgain(link), Claim::Raised) << "the same folder through a link";
-    EXPECT_EQ(raised.count(), 1);
+    EXPECT_TRUE(raised.count() == 1 || raised.wait(1000));
     EXPECT_EQ(startAgain(folder + "/"), Claim::Raised);
+    EXPECT_TRUE(raised.count() == 2 || raised.wait(1000));
     EXPECT_EQ(raised.count(), 2);
 
     WorkingFolderGuard other(folders.mkdir("outra"));
@@ -52,6 +54,25 @@ TEST(WorkingFolderGuard, ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRun
     first.reset(); // the first copy ends: the next start runs
     EXPECT_FALSE(QFile::exists(folders.filePath("loja/taluvoprint.lock")));
     EXPECT_EQ(WorkingFolderGuard(folder).claim(), Claim::Run);
+}
+
+// A window slow to come up (a first show under a busy session takes seconds) does not keep the
+// answer back: the later start is told the copy is there, and ends.
+TEST(WorkingFolderGuard, TheAnswerGoesOutBeforeTheWindowComesUp)
+{
+    TempTree folders;
+    const QString folder = folders.mkdir("loja");
+    WorkingFolderGuard first(folder);
+    ASSERT_EQ(first.claim(), Claim::Run);
+    int raised = 0;
+    QObject::connect(&first, &WorkingFolderGuard::raiseRequested, [&raised] {
+        ++raised;
+        QThread::sleep(4); // longer than a later start waits
+    });
+
+    EXPECT_EQ(startAgain(folder), Claim::Raised);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raised, 1);
 }
 
 // A live process holds the folder's lock but does not answer: another user's copy, whose

@@ -3,11 +3,11 @@
 #include "cycle/CycleControls.h"
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleInputs.h"
-#include "support/QtPrinting.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
+#include "support/QtPrinting.h"
 
 #include <QList>
 #include <QString>
@@ -85,15 +85,20 @@ public:
     std::deque<std::optional<QString>> folders;
     QStringList messages;
     QStringList errors;
-    QStringList questions;             // "title|text"
-    QStringList printerSetups;         // printer names the setup dialog was opened for
-    std::function<void()> duringError; // runs while an error box is "open"
+    QStringList questions;                 // "title|text"
+    QStringList printerSetups;             // printer names the setup dialog was opened for
+    std::optional<QPageLayout> pageChosen; // what the setup dialog answers
+    std::function<void()> duringError;     // runs while an error box is "open"
 
     void message(const QString& text) override { messages << text; }
     void error(const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     std::optional<QString> selectFolder(const QString&) override;
-    void printerSetup(const QString& printerName) override { printerSetups << printerName; }
+    std::optional<QPageLayout> printerSetup(const QString& printerName) override
+    {
+        printerSetups << printerName;
+        return pageChosen;
+    }
 };
 
 class RecordingDesktop : public Desktop

@@ -67,6 +67,11 @@ public:
     void setCurrentByName(const QString& name) override;
     Canvas& beginDocument() override;
     void endDocument() override;
+    void setPageLayout(const QString& printer, const QPageLayout& layout) override
+    {
+        pageLayouts.append({printer, layout});
+    }
+    QList<std::pair<QString, QPageLayout>> pageLayouts;
 
     QString current() const { return m_current; }
 

@@ -40,12 +40,14 @@ std::optional<QString> QtDialogs::selectFolder(const QString& startFolder)
     return QDir::toNativeSeparators(selDir.selectedFiles().constFirst());
 }
 
-void QtDialogs::printerSetup(const QString& printerName)
+std::optional<QPageLayout> QtDialogs::printerSetup(const QString& printerName)
 {
     QPrinter printer;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     QPageSetupDialog PrinterSetupDialog1(&printer);
     PrinterSetupDialog1.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    PrinterSetupDialog1.exec();
+    if (PrinterSetupDialog1.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.pageLayout();
 }

@@ -13,7 +13,7 @@ public:
     void error(const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     std::optional<QString> selectFolder(const QString& startFolder) override;
-    void printerSetup(const QString& printerName) override;
+    std::optional<QPageLayout> printerSetup(const QString& printerName) override;
 
 private:
     QString m_title;

@@ -35,7 +35,8 @@ void QtPrinters::setCurrentIndex(int index)
 {
     const QStringList installed = names();
     if (index < 0 || index >= installed.size())
-        throw PrinterError(QStringLiteral("Nenhuma impressora instalada na posição %1.").arg(index).toStdString());
+        throw PrinterError(
+            QStringLiteral("Nenhuma impressora instalada na posição %1.").arg(index).toStdString());
     m_current = installed.at(index);
 }
 
@@ -61,8 +62,20 @@ Canvas& QtPrinters::beginDocument()
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const auto dpi = documentResolution(m_current))
         m_printer->setResolution(*dpi);
-    // The queue's own paper, as its driver would take it; Qt would otherwise start from A4.
-    m_printer->setPageSize(info.defaultPageSize());
+    // The page the user set up for it, else the queue's own paper, as its driver would take
+    // it; Qt would otherwise start from A4.
+    std::optional<QPageLayout> chosen;
+    {
+        const QMutexLocker lock(&m_layoutsMutex);
+        if (const auto found = m_layouts.constFind(m_current); found != m_layouts.cend())
+            chosen = *found;
+    }
+    if (chosen) {
+        m_printer->setPageSize(chosen->pageSize());
+        m_printer->setPageOrientation(chosen->orientation());
+    } else {
+        m_printer->setPageSize(info.defaultPageSize());
+    }
     // The origin is the top-left of the printable area: the page's margins are the printer's
     // own, not Qt's default ones.
     const QPageLayout layout = m_printer->pageLayout();
@@ -73,8 +86,9 @@ Canvas& QtPrinters::beginDocument()
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get())) {
         dropDocument();
-        throw PrinterError(
-            QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\".").arg(m_current).toStdString());
+        throw PrinterError(QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\".")
+                               .arg(m_current)
+                               .toStdString());
     }
     m_canvas = std::make_unique<PainterCanvas>(*m_painter);
     return *m_canvas;
@@ -87,8 +101,15 @@ void QtPrinters::endDocument()
     const bool ended = m_painter->end() && m_printer->printerState() != QPrinter::Error;
     dropDocument();
     if (!ended)
-        throw PrinterError(
-            QStringLiteral("Não foi possível concluir a impressão na impressora \"%1\".").arg(m_current).toStdString());
+        throw PrinterError(QStringLiteral("Não foi possível concluir a impressão na impressora \"%1\".")
+                               .arg(m_current)
+                               .toStdString());
+}
+
+void QtPrinters::setPageLayout(const QString& printer, const QPageLayout& layout)
+{
+    const QMutexLocker lock(&m_layoutsMutex);
+    m_layouts.insert(printer, layout);
 }
 
 void QtPrinters::dropDocument()

@@ -4,6 +4,8 @@
 #include "platform/Printers.h"
 #include "platform/qt/SystemPrinterQueues.h"
 
+#include <QHash>
+#include <QMutex>
 #include <memory>
 
 class QPainter;
@@ -22,6 +24,7 @@ public:
     void setCurrentByName(const QString& name) override;
     Canvas& beginDocument() override;
     void endDocument() override;
+    void setPageLayout(const QString& printer, const QPageLayout& layout) override;
 
     // The printer the next document goes to.
     QString current() const { return m_current; }
@@ -30,6 +33,8 @@ private:
     void dropDocument();
 
     SystemPrinterQueues m_queues;
+    mutable QMutex m_layoutsMutex; // set on the window's thread, read on the cycle's
+    QHash<QString, QPageLayout> m_layouts;
     QString m_current;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
