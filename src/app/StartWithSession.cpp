@@ -1,11 +1,12 @@
 #include "app/StartWithSession.h"
 
-#include "app/DesktopStart.h"
 #include "app/TrayIcon.h"
 #include "platform/SessionStart.h"
 
-StartWithSession::StartWithSession(TrayIcon& tray, SessionStart& entry, Dialogs& dialogs, QString program)
-    : m_tray(tray), m_entry(entry), m_errors(dialogs), m_program(std::move(program))
+StartWithSession::StartWithSession(TrayIcon& tray, SessionStart& entry, Dialogs& dialogs, QString program,
+                                   QStringList arguments)
+    : m_tray(tray), m_entry(entry), m_errors(dialogs), m_program(std::move(program)),
+      m_arguments(std::move(arguments))
 {
     connect(m_tray.mnIniciarComSistema, &QAction::triggered, this,
             &StartWithSession::mnIniciarComSistemaClick);
@@ -19,7 +20,7 @@ void StartWithSession::mnIniciarComSistemaClick()
     const bool wanted = m_tray.mnIniciarComSistema->isChecked();
     m_errors.guard([&] {
         if (wanted)
-            m_entry.write(m_program, {DesktopStart::kSwitch});
+            m_entry.write(m_program, m_arguments);
         else
             m_entry.remove();
     });

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class SessionStart;
 class TrayIcon;
@@ -16,8 +17,10 @@ class StartWithSession : public QObject
     Q_OBJECT
 
 public:
-    // program: what the entry starts, with DesktopStart's switch.
-    StartWithSession(TrayIcon& tray, SessionStart& entry, Dialogs& dialogs, QString program);
+    // program and arguments: what the entry starts, as this run was started (see
+    // DesktopStart::argumentsOfThisStart).
+    StartWithSession(TrayIcon& tray, SessionStart& entry, Dialogs& dialogs, QString program,
+                     QStringList arguments);
 
     void mnIniciarComSistemaClick();
     // Sets the tick from the entry.
@@ -28,4 +31,5 @@ private:
     SessionStart& m_entry;
     ErrorBox m_errors;
     const QString m_program;
+    const QStringList m_arguments;
 };

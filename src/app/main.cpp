@@ -124,8 +124,10 @@ int main(int argc, char* argv[])
                  trayAvailable ? &taskbarOwner : nullptr);
     QApplication::setWindowIcon(QIcon(Pictures::kAppIcon));
     const std::unique_ptr<SessionStart> sessionStart = systemSessionStart();
-    StartWithSession startWithSession(Form1.trayIcon(), *sessionStart, dialogs,
-                                      QCoreApplication::applicationFilePath());
+    // The session starts this copy as it was started now: its settings are those of this folder.
+    StartWithSession startWithSession(
+        Form1.trayIcon(), *sessionStart, dialogs, QCoreApplication::applicationFilePath(),
+        DesktopStart::argumentsOfThisStart(QCoreApplication::arguments(), QDir::currentPath()));
     const SystemPrinterQueues queues;
     Form1.setPrinterQueues(queues);
     Form1.FormCreate();

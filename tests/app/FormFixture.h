@@ -10,6 +10,8 @@
 #include "support/RecordingPrinters.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
@@ -63,9 +65,9 @@ struct FormFixture
     // Builds the window; start() also runs its creation handler, as the program does.
     TForm1& build()
     {
-        engine =
-            std::make_unique<Engine>(Engine::Parts{settings, log, header, display, printers, random, clock,
-                                                   *finder, programs, dialogs, desktop, *claimsInUse, progress});
+        engine = std::make_unique<Engine>(Engine::Parts{settings, log, header, display, printers, random,
+                                                        clock, *finder, programs, dialogs, desktop,
+                                                        *claimsInUse, progress});
         form = std::make_unique<TForm1>(*engine, printers, display, folder.path(), trayAvailable);
         QObject::connect(form.get(), &TForm1::statusChanged,
                          [this](const QString& text) { statuses << text; });
@@ -112,17 +114,15 @@ private:
     template <typename Signal>
     bool waitForSignal(const std::function<void()>& start, Signal signal, int timeoutMs) const
     {
-        QEventLoop loop;
+        // Events are taken here rather than in a nested event loop: under Wine such a loop was
+        // seen to end at once after some earlier tests of the run.
         bool ended = false;
-        const QMetaObject::Connection connection = QObject::connect(form.get(), signal, &loop, [&] {
-            ended = true;
-            loop.quit();
-        });
+        const QMetaObject::Connection connection =
+            QObject::connect(form.get(), signal, form.get(), [&ended] { ended = true; });
         start();
-        if (!ended) {
-            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!ended && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         QObject::disconnect(connection);
         return ended;
     }

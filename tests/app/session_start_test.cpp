@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QThread>
@@ -62,7 +63,8 @@ struct SessionStartRig
 TEST(SessionStart, TickingWritesAnEntryTheDesktopRunsAndUntickingRemovesIt)
 {
     SessionStartRig rig;
-    StartWithSession startWithSession(rig.tray(), rig.autostart, rig.f.dialogs, rig.program);
+    StartWithSession startWithSession(rig.tray(), rig.autostart, rig.f.dialogs, rig.program,
+                                      {DesktopStart::kSwitch});
     EXPECT_FALSE(rig.item()->isChecked());
 
     rig.item()->trigger();
@@ -83,11 +85,32 @@ TEST(SessionStart, TickingWritesAnEntryTheDesktopRunsAndUntickingRemovesIt)
     EXPECT_TRUE(rig.f.dialogs.errors.isEmpty()) << rig.f.dialogs.errors.join(" | ").toStdString();
 }
 
+// A copy run from a folder of its own (a terminal's, an unpacked ZIP's) keeps its settings there:
+// the session starts it in that folder, not as a desktop start with other settings.
+TEST(SessionStart, ACopyStartedInItsOwnFolderIsStartedByTheSessionInThatFolder)
+{
+    SessionStartRig rig;
+    const QString folder = rig.home.mkdir(QStringLiteral("Lojas/Loja 1 \"centro\""));
+    const QStringList arguments = DesktopStart::argumentsOfThisStart({QStringLiteral("taluvoprint")}, folder);
+    EXPECT_EQ(
+        DesktopStart::argumentsOfThisStart({QStringLiteral("taluvoprint"), DesktopStart::kSwitch}, folder),
+        QStringList{DesktopStart::kSwitch});
+    StartWithSession startWithSession(rig.tray(), rig.autostart, rig.f.dialogs, rig.program, arguments);
+
+    rig.item()->trigger();
+    const QString entry = rig.home.filePath(QStringLiteral("config/autostart/taluvoprint.desktop"));
+    const ToolRun launch = run(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+    ASSERT_EQ(launch.exitCode, 0) << launch.output.toStdString();
+    EXPECT_EQ(waitForFile(rig.home.filePath(QStringLiteral("argv.txt")), 10000),
+              QStringLiteral("--folder\n%1\n").arg(folder).toUtf8());
+}
+
 TEST(SessionStart, TheTickShowsWhetherTheEntryExistsEachTimeTheMenuOpens)
 {
     SessionStartRig rig;
     rig.home.write(QStringLiteral("config/autostart/taluvoprint.desktop"), "[Desktop Entry]\n");
-    StartWithSession startWithSession(rig.tray(), rig.autostart, rig.f.dialogs, rig.program);
+    StartWithSession startWithSession(rig.tray(), rig.autostart, rig.f.dialogs, rig.program,
+                                      {DesktopStart::kSwitch});
     EXPECT_TRUE(rig.item()->isChecked()) << "an entry written before the program started";
 
     QFile::remove(rig.autostart.filePath());
@@ -102,7 +125,8 @@ TEST(SessionStart, AnEntryThatCannotBeWrittenShowsTheErrorBoxAndStaysUnticked)
     SessionStartRig rig;
     const QString blocked = rig.home.write(QStringLiteral("bloqueado"), "a file where the folder would be");
     XdgAutostart autostart(blocked + QStringLiteral("/autostart"));
-    StartWithSession startWithSession(rig.tray(), autostart, rig.f.dialogs, rig.program);
+    StartWithSession startWithSession(rig.tray(), autostart, rig.f.dialogs, rig.program,
+                                      {DesktopStart::kSwitch});
 
     rig.item()->trigger();
     EXPECT_FALSE(rig.item()->isChecked());
@@ -182,6 +206,24 @@ TEST_F(DesktopStartTest, WithoutTheSwitchTheProgramStaysInTheFolderItWasStartedI
     EXPECT_EQ(DesktopStart::enterIfAsked({QStringLiteral("taluvoprint")}), QString());
     EXPECT_EQ(QDir::currentPath(), QDir(startFolder.path()).canonicalPath());
     EXPECT_FALSE(home.exists(QStringLiteral("home/.config")));
+}
+
+TEST_F(DesktopStartTest, TheFolderSwitchStartsInTheNamedFolderOnlyWhereItIs)
+{
+    const QString folder = home.mkdir(QStringLiteral("Loja 1"));
+    EXPECT_EQ(
+        DesktopStart::enterIfAsked({QStringLiteral("taluvoprint"), DesktopStart::kFolderSwitch, folder}),
+        QString());
+    EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());
+
+    // A folder moved away since is not made anew, empty of its settings: the start says so.
+    QDir::setCurrent(startFolder.path());
+    const QString gone = home.filePath(QStringLiteral("Loja 2"));
+    const QString problem =
+        DesktopStart::enterIfAsked({QStringLiteral("taluvoprint"), DesktopStart::kFolderSwitch, gone});
+    EXPECT_TRUE(problem.contains(gone)) << problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(QDir::currentPath(), QDir(startFolder.path()).canonicalPath());
 }
 
 TEST_F(DesktopStartTest, AFolderThatCannotBeMadeIsReportedAndTheStartFolderKept)

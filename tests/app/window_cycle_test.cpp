@@ -3,6 +3,7 @@
 #include "cycle/SharedWalk.h"
 #include "platform/FolderTimeTrust.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -32,6 +33,15 @@ public:
         return {{}, "falha na busca da pasta de origem"};
     }
 };
+
+// Runs the window's events until `done` holds; its last answer at the time-out.
+bool runUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
 
 // The Ghostscript stand-in, under the name the program runs on this system.
 #ifdef Q_OS_WIN
@@ -370,13 +380,13 @@ TEST(WindowCycle, AFileIsLoggedAsProcessedOnlyOnceItsPrintsHaveEnded)
         const QList<QStringList> calls = f.fakes.calls();
         return !calls.isEmpty() && calls.constLast().constFirst() == "sumatra.exe";
     };
-    QTRY_VERIFY_WITH_TIMEOUT(printing(), 30000);
+    ASSERT_TRUE(runUntil(printing, 30000));
     QStringList whilePrinting;
     for (int i = first; i < log.count(); ++i)
         whilePrinting << log.text(i);
     EXPECT_EQ(whilePrinting, QStringList{path});
 
-    ASSERT_TRUE(ended.wait(30000));
+    ASSERT_TRUE(runUntil([&ended] { return !ended.isEmpty(); }, 30000));
     ASSERT_EQ(log.count(), first + 3);
     EXPECT_TRUE(log.text(first).startsWith("Arquivo processado -------> ")) << log.text(first).toStdString();
 }
@@ -471,8 +481,9 @@ TEST(WindowLog, ButtonsPressedDuringACycleWaitOnceAndADoubleClickOpensAtOnce)
     EXPECT_EQ(f.desktop.openedFiles, QStringList{label});
     EXPECT_TRUE(f.form->cycleRunning()) << "the cycle ended before the double click: the case is not met";
 
-    ASSERT_TRUE(ended.wait(90000));
-    QTRY_COMPARE_WITH_TIMEOUT(logWorkEnded.count(), 3, 60000); // the reprint, the clearing, the echo
+    ASSERT_TRUE(runUntil([&ended] { return !ended.isEmpty(); }, 90000));
+    // The reprint, the clearing, the echo.
+    ASSERT_TRUE(runUntil([&logWorkEnded] { return logWorkEnded.count() == 3; }, 60000));
     EXPECT_EQ(reprint->text(), "Reimprimir");
     EXPECT_EQ(clear->text(), "Limpar");
     QList<QStringList> reprints;

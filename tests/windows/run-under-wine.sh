@@ -107,6 +107,7 @@ not_under_wine=(
   # are RunKeyAutostart.* and tests/windows/program-under-wine.sh.
   'SessionStart.TickingWritesAnEntryTheDesktopRunsAndUntickingRemovesIt'
   'SessionStart.AnEntryThatCannotBeWrittenShowsTheErrorBoxAndStaysUnticked'
+  'SessionStart.ACopyStartedInItsOwnFolderIsStartedByTheSessionInThatFolder'
   'DesktopStartTest.*'
   # Thousands of cycles take over four minutes under Wine; the Linux and sanitizer runs keep it.
   'Soak.*'

@@ -2,6 +2,7 @@
 // into and split from again, the Run key of the user's registry, the keys Ghostscript's and
 // SumatraPDF's installers write, sharing modes that tell a file is being written, and folders
 // told apart by their file index.
+#include "app/DesktopStart.h"
 #include "app/FormFixture.h"
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
@@ -70,7 +71,8 @@ TEST(RunKeyAutostart, TickingWritesTheRunValueAndUntickingRemovesIt)
     f.start();
     const std::unique_ptr<SessionStart> entry = systemSessionStart();
     const QString program = QStringLiteral("C:/Program Files/Taluvo Print/taluvoprint.exe");
-    StartWithSession startWithSession(f.form->trayIcon(), *entry, f.dialogs, program);
+    StartWithSession startWithSession(f.form->trayIcon(), *entry, f.dialogs, program,
+                                      {DesktopStart::kSwitch});
     QAction* item = f.form->trayIcon().mnIniciarComSistema;
     EXPECT_FALSE(item->isChecked());
 
@@ -95,6 +97,53 @@ TEST(RunKeyAutostart, TickingWritesTheRunValueAndUntickingRemovesIt)
 
 // A writer's open file refuses a reader that denies writing; a reader's does not, nor does a
 // file once its writer closed it.
+// A copy run from its own folder is started there by the session; and a start the user switched
+// off in Windows' list of startup apps shows unticked, and ticking it switches it back on.
+TEST(RunKeyAutostart, StartsTheCopyInItsFolderAndFollowsWindowsStartupAppsSwitch)
+{
+    const QString approved =
+        QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run");
+    auto cleanUp = [&] {
+        QSettings(kRunKey, QSettings::NativeFormat).remove(QStringLiteral("TaluvoPrint"));
+        run(QStringLiteral("reg.exe"), {QStringLiteral("delete"), approved, QStringLiteral("/v"),
+                                        QStringLiteral("TaluvoPrint"), QStringLiteral("/f")});
+    };
+    cleanUp();
+    const auto cleanAfter = qScopeGuard(cleanUp);
+    FormFixture f;
+    f.start();
+    const std::unique_ptr<SessionStart> entry = systemSessionStart();
+    StartWithSession startWithSession(f.form->trayIcon(), *entry, f.dialogs,
+                                      QStringLiteral("C:/Taluvo Print/taluvoprint.exe"),
+                                      DesktopStart::argumentsOfThisStart({QStringLiteral("taluvoprint")},
+                                                                         QStringLiteral("C:/Lojas/Loja 1")));
+    QAction* item = f.form->trayIcon().mnIniciarComSistema;
+    item->trigger();
+    const ToolRun written =
+        run(QStringLiteral("reg.exe"),
+            {QStringLiteral("query"), kRunKey, QStringLiteral("/v"), QStringLiteral("TaluvoPrint")});
+    EXPECT_TRUE(written.output.contains(
+        QStringLiteral("REG_SZ    \"C:\\Taluvo Print\\taluvoprint.exe\" --folder \"C:\\Lojas\\Loja 1\"")))
+        << written.output.toStdString();
+
+    // Switched off in Windows' settings: the value stays, its mark says off.
+    const ToolRun off =
+        run(QStringLiteral("reg.exe"),
+            {QStringLiteral("add"), approved, QStringLiteral("/v"), QStringLiteral("TaluvoPrint"),
+             QStringLiteral("/t"), QStringLiteral("REG_BINARY"), QStringLiteral("/d"),
+             QStringLiteral("030000000000000000000000"), QStringLiteral("/f")});
+    ASSERT_EQ(off.exitCode, 0) << off.output.toStdString();
+    startWithSession.refresh();
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger(); // ticked again in the program: on again in Windows too
+    EXPECT_TRUE(item->isChecked());
+    const ToolRun mark =
+        run(QStringLiteral("reg.exe"),
+            {QStringLiteral("query"), approved, QStringLiteral("/v"), QStringLiteral("TaluvoPrint")});
+    EXPECT_NE(mark.exitCode, 0) << mark.output.toStdString();
+}
+
 TEST(FileInUse, OnlyAFileOpenForWritingIsInUse)
 {
     TempTree tree;

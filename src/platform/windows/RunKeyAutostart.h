@@ -3,7 +3,8 @@
 #include "platform/SessionStart.h"
 
 // The value "TaluvoPrint" under the Run key of the user's registry, which Windows runs at
-// logon. Built on Windows only.
+// logon unless the user switched it off in Windows' own list of startup apps (its mark under
+// Explorer's StartupApproved\Run key). Built on Windows only.
 class RunKeyAutostart : public SessionStart
 {
 public:
