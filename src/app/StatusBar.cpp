@@ -14,7 +14,11 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panel(new QLabel(t
     QPalette palette = m_panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_panel->setPalette(palette);
+    // Arial Narrow comes with Office, not with Windows: a narrow face that is there stands in,
+    // else Windows' own.
     QFont font(QStringLiteral("Arial Narrow"));
+    font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                      QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
     font.setPointSize(12);
     m_panel->setFont(font);
     addWidget(m_panel);

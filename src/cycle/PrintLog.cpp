@@ -22,16 +22,6 @@ template <typename Work> auto PrintLog::onOwnThread(Work work) const
     }
 }
 
-namespace {
-
-// A file's entries: the one added with its bare path, then its detail entries ("--- ...").
-bool beginsAFile(const QString& text)
-{
-    return !text.startsWith(QLatin1String("--- "));
-}
-
-} // namespace
-
 PrintLog::Entry& PrintLog::entryAt(int index)
 {
     return index < m_entries.size() ? m_entries[index] : m_held[index - m_entries.size()];
@@ -162,6 +152,11 @@ void PrintLog::withdraw(int first, int count)
             endRemoveRows();
         }
     });
+}
+
+bool PrintLog::beginsAFile(const QString& entryText)
+{
+    return !entryText.startsWith(QLatin1String("--- "));
 }
 
 QString PrintLog::pathOf(const QString& entryText)

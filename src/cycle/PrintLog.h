@@ -53,6 +53,8 @@ public:
 
     // The path an entry names: its text from the 29th character on.
     static QString pathOf(const QString& entryText);
+    // A file's entries are the one added with its bare path, then its details ("--- ...").
+    static bool beginsAFile(const QString& entryText);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -4,16 +4,6 @@
 
 #include <QScopeGuard>
 
-namespace {
-
-// A file's entries: the one added with its bare path, then the detail entries ("--- ...").
-bool beginsAFile(const QString& firstText)
-{
-    return !firstText.startsWith(QLatin1String("--- "));
-}
-
-} // namespace
-
 RepeatedFailures::RepeatedFailures(PrintLog& log) : m_log(log)
 {
     // The path is read from an entry as it is added, before the stage rewrites it.
@@ -81,7 +71,7 @@ void RepeatedFailures::end()
     m_watching = false;
     // The files shown: a repeat was held and dropped, so each is a success or news.
     for (const auto& [row, path] : std::exchange(m_added, {})) {
-        if (!beginsAFile(path))
+        if (!PrintLog::beginsAFile(path))
             continue;
         const QString text = m_log.text(row);
         const QString error = CycleReport::errorOf(text);

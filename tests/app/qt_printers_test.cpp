@@ -61,16 +61,24 @@ QByteArray labelPpd(bool withResolution)
     return ppd;
 }
 
+// A job's document in a file of its own in `dir`, for the tools that read it; empty when it
+// cannot be written.
+QString jobFile(const QTemporaryDir& dir, const QByteArray& pdf)
+{
+    QFile file(dir.filePath("job.pdf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    return file.fileName();
+}
+
 QImage rasterize(const QByteArray& pdf, int dpi)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath("job.pdf"));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString job = jobFile(dir, pdf);
+    if (job.isEmpty())
         return {};
-    file.write(pdf);
-    file.close();
-    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile",
-                                   file.fileName(), dir.filePath("page")});
+    QProcess::execute("pdftoppm",
+                      {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", job, dir.filePath("page")});
     return QImage(dir.filePath("page.png"));
 }
 
@@ -84,13 +92,11 @@ QByteArray readFile(const QString& path)
 QSize pdfPageSize(const QByteArray& pdf)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath("job.pdf"));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString job = jobFile(dir, pdf);
+    if (job.isEmpty())
         return {};
-    file.write(pdf);
-    file.close();
     QProcess info;
-    info.start("pdfinfo", {file.fileName()});
+    info.start("pdfinfo", {job});
     info.waitForFinished();
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const QRegularExpressionMatch size =

@@ -1,7 +1,7 @@
 // The real program killed (SIGKILL to its whole process group, as a forced end or a power cut
-// does) at random moments of a batch of label PDFs and A4 documents, started again each time,
-// then let finish: every half and document reaches its printer exactly once, or at most once with
-// an entry that says so. The same holds for two stations, each with its own working folder, on
+// does) at random moments of a batch of label PDFs, A4 documents and ALM files, started again
+// each time, then let finish: every half, document and label row reaches its printer exactly
+// once, or at most once with an entry that says so. The same holds for two stations, each with its own working folder, on
 // one source folder.
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
@@ -115,16 +115,26 @@ void killAtRandomAndFinish(int stationCount)
     SampleLabels::writePdf(sample);
     constexpr int kFiles = 10;
     constexpr int kDocuments = 4;
+    constexpr int kAlmFiles = 3;
     auto name = [](int i) { return QStringLiteral("pedido_%1").arg(i, 2, 10, QLatin1Char('0')); };
     auto document = [](int i) { return QStringLiteral("boleto_%1").arg(i, 2, 10, QLatin1Char('0')); };
+    auto almFile = [](int i) { return QStringLiteral("estoque_%1").arg(i, 2, 10, QLatin1Char('0')); };
+    auto almSku = [](int i) { return QStringLiteral("SKU-ALM-%1").arg(i, 2, 10, QLatin1Char('0')); };
     for (int i = 1; i <= kFiles; ++i)
         QFile::copy(sample, QDir(source).filePath(name(i) + QStringLiteral("_labels.pdf")));
     for (int i = 1; i <= kDocuments; ++i)
         QFile::copy(sample, QDir(source).filePath(document(i) + QStringLiteral(".pdf")));
+    for (int i = 1; i <= kAlmFiles; ++i) {
+        QFile alm(QDir(source).filePath(almFile(i) + QStringLiteral(".alm")));
+        ASSERT_TRUE(alm.open(QIODevice::WriteOnly));
+        alm.write(QStringLiteral("ALM\r\n789100010000%1\r\nCamiseta\r\n%2\r\nCor\r\n").arg(i).arg(almSku(i)).toUtf8());
+    }
 
     auto filesLeft = [&] {
         return QDir(source)
-            .entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf")}, QDir::Files)
+            .entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf"),
+                        QStringLiteral("estoque_??.alm")},
+                       QDir::Files)
             .size();
     };
 
@@ -198,6 +208,19 @@ void killAtRandomAndFinish(int stationCount)
         if (printed == 0) {
             const QRegularExpression told(
                 QStringLiteral("%1\\.processado\\d+\\.pdf INTERROMPIDO").arg(document(i)));
+            EXPECT_TRUE(history.contains(told)) << history.toStdString();
+        }
+    }
+    // An ALM file's label row is drawn by the program: its job is told by the SKU printed on it.
+    QStringList labelRows;
+    for (const QString& job : QDir(envios).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        labelRows << run(QStringLiteral("pdftotext"), {QDir(envios).filePath(job), QStringLiteral("-")}).output;
+    for (int i = 1; i <= kAlmFiles; ++i) {
+        SCOPED_TRACE(almFile(i).toStdString());
+        const qsizetype printed = labelRows.filter(almSku(i)).size();
+        EXPECT_LE(printed, 1);
+        if (printed == 0) {
+            const QRegularExpression told(QStringLiteral("%1_processado\\d+\\.alm INTERROMPIDO").arg(almFile(i)));
             EXPECT_TRUE(history.contains(told)) << history.toStdString();
         }
     }

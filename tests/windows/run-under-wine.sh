@@ -99,9 +99,7 @@ not_under_wine=(
   # The test starts Linux's cupsd itself; under Wine the queues of such a scheduler are printed
   # on by the real program in tests/windows/program-under-wine.sh.
   'QtPrintersOnCups.*'
-  # Fonts: the offscreen platform under Wine has no fontconfig to put Liberation Sans Narrow in
-  # for "Arial Narrow", and Windows' font engine greys the pixel this probes in a Tahoma stroke.
-  'WindowLayout.StatusBarHasOneCentredWhiteNarrowPanel'
+  # Fonts: Windows' font engine greys the pixel this probes in a Tahoma stroke.
   'PainterCanvas.TextCellStartsAtThePointInBlack'
   # The XDG autostart entry and ~/.config: Linux's. Windows' Run key and %LOCALAPPDATA% start
   # are RunKeyAutostart.* and tests/windows/program-under-wine.sh.
