@@ -1,6 +1,7 @@
 // A file's claim: one rename of the file system that never replaces and never copies, so that of
 // two stations on one folder exactly one takes each file.
 #include "cycle/FileClaims.h"
+#include "platform/SystemRandom.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -126,4 +127,17 @@ TEST(FileClaims, TwoStationsOnOneFolderTakeEachFileExactlyOnce)
         EXPECT_EQ(tree.read(QStringLiteral("doc %1.processado%2.pdf").arg(i).arg(byFirst ? 1 : 2)),
                   QByteArray::number(i));
     }
+}
+
+// Two copies on one shared folder are woken by the same change and reseed within the same tick.
+// Drawing the same number, the slower one would find the file gone from its found name and
+// under the very new name it meant to give it, and take the other's claim for its own rename
+// whose answer a share lost: both would print it. Their seeds differ by process and machine.
+TEST(SystemRandom, CopiesReseedingInTheSameTickGetSeedsOfTheirOwn)
+{
+    constexpr std::int64_t tick = 86'400'123;
+    const std::uint64_t here = SystemRandom::seedOf(tick, 4242, 77);
+    EXPECT_EQ(here, SystemRandom::seedOf(tick, 4242, 77)) << "one copy: the same tick, the same number";
+    EXPECT_NE(here, SystemRandom::seedOf(tick, 4243, 77)) << "another copy on this machine";
+    EXPECT_NE(here, SystemRandom::seedOf(tick, 4242, 78)) << "a copy with the same number on another machine";
 }
