@@ -133,9 +133,13 @@ void PrintHistory::restore()
                     textChanged(from.row(), to.row());
             });
     connect(&m_log, &QAbstractItemModel::modelReset, this, [this] { cleared(); });
-    // On the disk before the journal lets the file go: a power cut then costs no entry of it.
+    // On the disk before the journal lets the file go: a power cut then costs no entry of it. A
+    // file that only repeated its failure wrote nothing, and costs no disk write.
     connect(&m_log, &PrintLog::fileEnded, this, [this] {
-        if (m_file.isOpen() && !flushToDisk(m_file))
+        if (!m_unsynced || !m_file.isOpen())
+            return;
+        m_unsynced = false;
+        if (!flushToDisk(m_file))
             qCWarning(lcHistory) << "the history file cannot be written:" << m_file.errorString();
     });
 }
@@ -156,6 +160,7 @@ void PrintHistory::write(const QByteArray& line)
     // Each line reaches the system at once, so a crash of the program loses no entry.
     if (m_file.write(line) < 0 || !m_file.flush())
         qCWarning(lcHistory) << "the history file cannot be written:" << m_file.errorString();
+    m_unsynced = true;
 }
 
 void PrintHistory::entriesAdded(int first, int last)

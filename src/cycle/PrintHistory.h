@@ -42,4 +42,5 @@ private:
     QFile m_file;
     QList<int> m_numbers; // each log entry's number in the file
     int m_next = 0;
+    bool m_unsynced = false; // lines written since the file was last put on the disk
 };
