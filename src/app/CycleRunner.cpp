@@ -173,7 +173,7 @@ void CycleRunner::openEntry(int row)
         postLogWork([&log = m_engine.log, path = *echo] { log.add(path); });
 }
 
-void CycleRunner::followNotices(int noticeDescriptor, QTimer& ticks)
+void CycleRunner::followNotices(qintptr noticeDescriptor, QTimer& ticks)
 {
     delete m_noticeTrigger;
     m_noticeTrigger = new NoticeTrigger(noticeDescriptor, this);

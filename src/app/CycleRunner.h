@@ -51,7 +51,7 @@ public:
     void openEntry(int row);
     // Tells changeNoticed() soon after the system tells of a change in the source tree (see
     // NoticeTrigger); the window's timer rearms it.
-    void followNotices(int noticeDescriptor, QTimer& ticks);
+    void followNotices(qintptr noticeDescriptor, QTimer& ticks);
     // Drops the work not yet begun and waits up to `within` for the running work; whether it
     // ended. Nothing the engine does is shown from then on.
     bool finish(std::chrono::milliseconds within) { return m_thread.finish(within); }

@@ -4,6 +4,7 @@
 
 class QSocketNotifier;
 class QTimer;
+class QWinEventNotifier;
 
 // Starts a cycle soon after the system tells of a change in the source tree, rather than at the
 // next tick: notices of one burst (a batch copied in) are gathered for a moment first. The
@@ -16,8 +17,9 @@ class NoticeTrigger : public QObject
 public:
     static constexpr int kGatherMs = 150;
 
-    // noticeDescriptor: where the system's notices arrive; -1 for none, and nothing is told.
-    explicit NoticeTrigger(int noticeDescriptor, QObject* parent = nullptr);
+    // noticeDescriptor: where the system's notices arrive (see FolderWatch::descriptor); -1 for
+    // none, and nothing is told.
+    explicit NoticeTrigger(qintptr noticeDescriptor, QObject* parent = nullptr);
 
     // After a cycle that may have read the notices: the next ones are told again.
     void rearm();
@@ -26,6 +28,10 @@ signals:
     void due();
 
 private:
+#ifdef Q_OS_WIN
+    QWinEventNotifier* m_notifier = nullptr;
+#else
     QSocketNotifier* m_notifier = nullptr;
+#endif
     QTimer* m_gather;
 };

@@ -156,7 +156,7 @@ void TForm1::setTrayNotifier(TrayNotifier& notifier)
     m_notices->setNotifier(notifier);
 }
 
-void TForm1::followNotices(int noticeDescriptor)
+void TForm1::followNotices(qintptr noticeDescriptor)
 {
     m_runner->followNotices(noticeDescriptor, *Timer);
 }

@@ -87,7 +87,7 @@ public:
     void setTrayNotifier(TrayNotifier& notifier);
     // Starts a cycle soon after the system tells of a change in the source tree, besides the
     // timer's ticks (see NoticeTrigger).
-    void followNotices(int noticeDescriptor);
+    void followNotices(qintptr noticeDescriptor);
     // Where the tray asks whether the printers' queues print.
     void setPrinterQueues(const PrinterQueues& queues);
 

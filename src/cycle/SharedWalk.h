@@ -28,10 +28,10 @@ public:
     // Told at the revisits, where the system tells (see FileTree::takeClosedFiles).
     QSet<QString> takeClosedFiles() override { return m_listing.takeClosedFiles(); }
 
-    // What becomes readable as soon as the system queues a notice of a change in the tree, for
-    // the program to start a cycle then; -1 when revisits hear no notices (the whole-tree walk,
-    // a system without them, or useFolderWatch(false), which closes it).
-    int noticeDescriptor() const { return m_listing.noticeDescriptor(); }
+    // What becomes readable (Windows: is set) as soon as the system queues a notice of a change
+    // in the tree, for the program to start a cycle then; -1 when revisits hear no notices (the
+    // whole-tree walk, a system without them, or useFolderWatch(false), which closes it).
+    qintptr noticeDescriptor() const { return m_listing.noticeDescriptor(); }
 
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.
     void useFolderWatch(bool use) { m_listing.useFolderWatch(use); }

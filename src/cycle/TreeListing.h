@@ -19,7 +19,7 @@ public:
     void leaveOutFilesHolding(const QString& text) { m_tree.leaveOutFilesHolding(text); }
     void useFolderWatch(bool use) { m_tree.useFolderWatch(use); }
     QSet<QString> takeClosedFiles() { return m_tree.takeClosedFiles(); }
-    int noticeDescriptor() const { return m_tree.noticeDescriptor(); }
+    qintptr noticeDescriptor() const { return m_tree.noticeDescriptor(); }
 
     const FileTree& tree() const { return m_tree; }
     qsizetype size() const { return m_tree.files().size(); }

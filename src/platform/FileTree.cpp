@@ -55,14 +55,16 @@ private:
     bool takeOver(const QString& path, QList<Subfolder>& subfolders);
     // Starts the folder's entry and, when stamping, its record; `readAt` and `stamp` as read,
     // `fd` the folder open to be read, or -1.
-    qsizetype addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp, int fd);
+    qsizetype addFolder(const QString& path, const QString& realPath, qint64 readAt,
+                        const std::optional<FolderStamp>& stamp, int fd);
     bool keepsFilesOf(const QString& folder) const
     {
         return m_tree.m_leaveOut.isEmpty() || !folder.contains(m_tree.m_leaveOut);
     }
     bool leavesOut(const char* encodedName) const
     {
-        return !m_tree.m_leaveOutEncoded.isEmpty() && std::strstr(encodedName, m_tree.m_leaveOutEncoded.constData());
+        return !m_tree.m_leaveOutEncoded.isEmpty() &&
+               std::strstr(encodedName, m_tree.m_leaveOutEncoded.constData());
     }
     bool trusts(quint64 device)
     {
@@ -79,8 +81,9 @@ private:
     QHash<quint64, bool> m_trustedDevices;
 };
 
-qsizetype FileTree::Walker::addFolder(const QString& path, qint64 readAt, const std::optional<FolderStamp>& stamp,
-                                     int fd)
+qsizetype FileTree::Walker::addFolder(const QString& path, [[maybe_unused]] const QString& realPath,
+                                      qint64 readAt, const std::optional<FolderStamp>& stamp,
+                                      [[maybe_unused]] int fd)
 {
     const qsizetype folder = m_tree.addFolder(path);
     ++m_tree.m_foldersRead;
@@ -91,9 +94,14 @@ qsizetype FileTree::Walker::addFolder(const QString& path, qint64 readAt, const 
         if (stamp && trusts(stamp->device)) {
             record.stamp = *stamp;
             // Watched before its entries are read: a change from then on is told.
+#ifdef Q_OS_WIN
+            if (m_tree.m_watch)
+                record.watch = m_tree.m_watch->watch(realPath);
+#else
             if (m_tree.m_watch && fd >= 0)
                 record.watch = m_tree.m_watch->watch(fd);
-            if (record.watch >= 0)
+#endif
+            if (record.watch >= 0 && FolderWatch::kToldAtOnce)
                 record.check = Check::Watch;
             else if (!isRecent(*stamp, readAt))
                 record.check = Check::Stamp;
@@ -185,7 +193,7 @@ void FileTree::Walker::list(const QString& path, const QString& realPath, QList<
         ::close(fd);
         return;
     }
-    const qsizetype folder = addFolder(path, readAt, stamp, fd);
+    const qsizetype folder = addFolder(path, realPath, readAt, stamp, fd);
     const bool keepsFiles = keepsFilesOf(path);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -239,7 +247,7 @@ void FileTree::Walker::list(const QString& path, const QString& realPath, QList<
 {
     const qint64 readAt = m_trust ? fileSystemSecondsNow() : 0;
     const std::optional<FolderStamp> stamp = m_trust ? folderStamp(path) : std::nullopt;
-    const qsizetype folder = addFolder(path, readAt, stamp, -1);
+    const qsizetype folder = addFolder(path, realPath, readAt, stamp, -1);
     const bool keepsFiles = keepsFilesOf(path);
     QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -364,6 +372,10 @@ bool FileTree::revisit(const QString& root, const FolderTimeTrust& trust, Readin
     }
     clear();
     const QString real = QFileInfo(root).canonicalFilePath();
+#ifdef Q_OS_WIN
+    if (m_watch)
+        m_watch->watchTree(real); // before the folders are read, as each folder's watch is
+#endif
     if (!real.isEmpty())
         Walker(*this, &trust, reusable ? &earlier : nullptr).walk(root, real);
     m_stampedRoot = root;

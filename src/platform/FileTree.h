@@ -48,14 +48,15 @@ public:
     // (isRecent). Folders on a file system whose folder times are not trusted are read every
     // time. The others keep the entries they had. A tree last walked otherwise or from another
     // root is read whole. Gives whether the listing may differ from the last one.
-    bool revisit(const QString& root, const FolderTimeTrust& trust, Reading reading = Reading::ChangedFolders);
+    bool revisit(const QString& root, const FolderTimeTrust& trust,
+                 Reading reading = Reading::ChangedFolders);
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.
     void useFolderWatch(bool use);
     // The paths of the files the system told were closed after writing or moved in, as told
     // at the revisits since the last call, spelt as the walk spells them; then forgets them.
     QSet<QString> takeClosedFiles() { return std::exchange(m_closedFiles, {}); }
     // What becomes readable when the system queues a notice, while revisits use them; else -1.
-    int noticeDescriptor() const { return m_watch ? m_watch->descriptor() : -1; }
+    qintptr noticeDescriptor() const { return m_watch ? m_watch->descriptor() : -1; }
     // How many folders the last walk or revisit read from the file system.
     qsizetype foldersRead() const { return m_foldersRead; }
 

@@ -32,8 +32,8 @@ int FolderWatch::watch(int fd)
     // Through the open descriptor, so that a folder replaced meanwhile is not the one watched.
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
     const int watch = ::inotify_add_watch(m_fd, path.constData(),
-                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                              IN_MOVE_SELF | IN_CLOSE_WRITE | IN_ONLYDIR);
+                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                              IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE | IN_ONLYDIR);
     if (watch < 0 || m_watches.contains(watch))
         return watch; // a folder watched already keeps its watch
     if (m_watches.size() >= m_share) {
@@ -64,10 +64,12 @@ FolderWatch::Notices FolderWatch::takeNotices()
             } else {
                 if (event.mask & ~IN_CLOSE_WRITE)
                     notices.watches.insert(event.wd);
-                if ((event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && !(event.mask & IN_ISDIR) && event.len > 0) {
+                if ((event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && !(event.mask & IN_ISDIR) &&
+                    event.len > 0) {
                     // The name is padded with zeros up to the length given.
                     const char* name = buffer + at + sizeof(inotify_event);
-                    notices.closed.append({event.wd, QFile::decodeName(QByteArray(name, qstrnlen(name, event.len)))});
+                    notices.closed.append(
+                        {event.wd, QFile::decodeName(QByteArray(name, qstrnlen(name, event.len)))});
                 }
             }
             if (event.mask & IN_IGNORED)
@@ -88,6 +90,176 @@ void FolderWatch::keepOnly(const QSet<int>& inUse)
             it = m_watches.erase(it);
         }
     }
+}
+
+#elif defined(Q_OS_WIN)
+#include <QDir>
+#include <windows.h>
+
+#include <vector>
+
+struct FolderWatch::Tree
+{
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    QString root; // case-folded
+    OVERLAPPED waiting{};
+    bool pending = false;
+    bool lost = false; // changes went untold since the last notices were taken
+    // 64 KiB, the most a call may ask for on a share; DWORD-aligned as the call requires.
+    std::vector<DWORD> buffer = std::vector<DWORD>(16384);
+};
+
+namespace {
+
+constexpr DWORD kChanges =
+    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE;
+
+} // namespace
+
+FolderWatch::FolderWatch()
+{
+    // Manual reset: it stays set, as a descriptor stays readable, until the notices are taken.
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (event)
+        m_fd = reinterpret_cast<qintptr>(event);
+}
+
+FolderWatch::~FolderWatch()
+{
+    stopTree();
+    if (m_fd != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(m_fd));
+}
+
+void FolderWatch::stopTree()
+{
+    if (!m_tree)
+        return;
+    if (m_tree->pending) {
+        // The system writes into the buffer until the call has ended.
+        CancelIoEx(m_tree->folder, &m_tree->waiting);
+        DWORD size = 0;
+        GetOverlappedResult(m_tree->folder, &m_tree->waiting, &size, TRUE);
+    }
+    CloseHandle(m_tree->folder);
+    m_tree.reset();
+    m_folders.clear();
+}
+
+void FolderWatch::issue()
+{
+    Tree& tree = *m_tree;
+    tree.waiting = OVERLAPPED{};
+    tree.waiting.hEvent = reinterpret_cast<HANDLE>(m_fd);
+    ResetEvent(tree.waiting.hEvent);
+    tree.pending =
+        ReadDirectoryChangesW(tree.folder, tree.buffer.data(), DWORD(tree.buffer.size() * sizeof(DWORD)),
+                              TRUE, kChanges, nullptr, &tree.waiting, nullptr);
+    // Refused (a share that tells nothing): the stamps still tell the folders, and the next
+    // watchTree() tries again.
+}
+
+void FolderWatch::watchTree(const QString& realRoot)
+{
+    const QString root = realRoot.toCaseFolded();
+    if (m_tree && m_tree->root == root && m_tree->pending)
+        return;
+    const bool wasLost = m_tree && m_tree->lost;
+    stopTree();
+    if (realRoot.isEmpty() || m_fd == -1)
+        return;
+    const std::wstring native = QDir::toNativeSeparators(realRoot).toStdWString();
+    // Sharing everything: the user may still rename or remove what is inside the tree.
+    const HANDLE folder = CreateFileW(
+        native.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return;
+    m_tree = std::make_unique<Tree>();
+    m_tree->folder = folder;
+    m_tree->root = root;
+    m_tree->lost = wasLost;
+    issue();
+}
+
+int FolderWatch::watch(const QString& realPath)
+{
+    if (!m_tree)
+        return -1;
+    const QString path = realPath.toCaseFolded();
+    QString within;
+    if (path != m_tree->root) {
+        const QString prefix =
+            m_tree->root.endsWith(QLatin1Char('/')) ? m_tree->root : m_tree->root + QLatin1Char('/');
+        if (!path.startsWith(prefix))
+            return -1;
+        within = path.mid(prefix.size());
+    }
+    const auto known = m_folders.constFind(within);
+    if (known != m_folders.constEnd())
+        return *known;
+    return m_folders[within] = ++m_lastWatch;
+}
+
+FolderWatch::Notices FolderWatch::takeNotices()
+{
+    Notices notices;
+    if (!m_tree)
+        return notices;
+    Tree& tree = *m_tree;
+    // Each call ended gives what it gathered; changes meanwhile wait in the system for the next.
+    for (int calls = 0; tree.pending && calls < 64; ++calls) {
+        DWORD size = 0;
+        if (!GetOverlappedResult(tree.folder, &tree.waiting, &size, FALSE)) {
+            if (GetLastError() == ERROR_IO_INCOMPLETE)
+                break;
+            tree.lost = true; // ERROR_NOTIFY_ENUM_DIR: more than the buffer held; or the root gone
+            issue();
+            continue;
+        }
+        if (size == 0)
+            tree.lost = true;
+        const auto* bytes = reinterpret_cast<const char*>(tree.buffer.data());
+        for (DWORD at = 0; at < size;) {
+            const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(bytes + at);
+            const QString path = QDir::fromNativeSeparators(
+                QString::fromWCharArray(change->FileName, int(change->FileNameLength / sizeof(WCHAR))));
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            const int folder = m_folders.value(slash < 0 ? QString() : path.first(slash).toCaseFolded(), -1);
+            const QString name = path.mid(slash + 1);
+            switch (change->Action) {
+            case FILE_ACTION_REMOVED:
+            case FILE_ACTION_RENAMED_OLD_NAME:
+                if (const int gone = m_folders.value(path.toCaseFolded(), -1); gone >= 0)
+                    notices.watches.insert(gone);
+                break;
+            case FILE_ACTION_ADDED:
+            case FILE_ACTION_RENAMED_NEW_NAME:
+            case FILE_ACTION_MODIFIED:
+                // Written or moved in; whether a writer still holds it open is asked of the file.
+                if (folder >= 0)
+                    notices.closed.append({folder, name});
+                break;
+            default:
+                break;
+            }
+            if (folder >= 0 && change->Action != FILE_ACTION_MODIFIED)
+                notices.watches.insert(folder);
+            if (change->NextEntryOffset == 0)
+                break;
+            at += change->NextEntryOffset;
+        }
+        issue();
+    }
+    notices.lost = std::exchange(tree.lost, false);
+    if (!tree.pending)
+        stopTree(); // opened again by the next watchTree()
+    return notices;
+}
+
+void FolderWatch::keepOnly(const QSet<int>& inUse)
+{
+    m_folders.removeIf([&](const auto& folder) { return !inUse.contains(folder.value()); });
 }
 
 #else

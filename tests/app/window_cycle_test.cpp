@@ -14,8 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -292,6 +296,44 @@ TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
     EXPECT_EQ(f.printers.pages.size(), 1);
 }
 
+// Whatever the moment of the 3-second timer, a file written and closed while the program runs
+// is claimed (renamed, right before its print) within a second at the 95th percentile: the
+// system's notice starts a cycle, which takes the file at its first look.
+TEST(WindowCycle, FilesAreTakenWithinASecondOfTheirWriterClosingThem)
+{
+    FormFixture f;
+    const SystemFolderTimeTrust trust;
+    SharedWalk walk(f.clock, trust);
+    f.finder = &walk;
+    const auto formFirst = qScopeGuard([&f] { f.form.reset(); });
+    startReady(f);
+    ASSERT_GE(walk.noticeDescriptor(), 0);
+    f.form->followNotices(walk.noticeDescriptor());
+    ASSERT_TRUE(f.tick());
+
+    constexpr int kFiles = 20;
+    std::mt19937 random(7);
+    std::vector<qint64> latencies;
+    for (int i = 0; i < kFiles; ++i) {
+        runUntil([] { return false; }, std::uniform_int_distribution<int>(100, 3100)(random));
+        f.folder.write(QStringLiteral("origem/estoque_%1.alm").arg(i),
+                       "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        const QString taken = QStringLiteral("origem/estoque_%1_processado17.alm").arg(i);
+        ASSERT_TRUE(runUntil([&] { return f.folder.exists(taken); }, 10000)) << taken.toStdString();
+        latencies.push_back(sinceClose.elapsed());
+    }
+    std::vector<qint64> sorted = latencies;
+    std::sort(sorted.begin(), sorted.end());
+    const qint64 p95 = sorted[(sorted.size() * 95 + 99) / 100 - 1];
+    std::printf("from a close to its claim: median %lld ms, 95th percentile %lld ms\n",
+                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(p95));
+    EXPECT_LT(p95, 1000) << "ms from each close to its claim: " << testing::PrintToString(latencies);
+    ASSERT_TRUE(runUntil([&] { return !f.form->cycleRunning(); }, 10000));
+    EXPECT_EQ(f.printers.pages.size(), kFiles);
+}
+
 namespace {
 
 // The program's own search, with a step of the test's run right after one search of its masks.
@@ -324,7 +366,7 @@ private:
 TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
 {
     FormFixture f;
-    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(kGhostscript);
     f.fakes.install(QStringLiteral("sumatra.exe"));
     const SystemFolderTimeTrust trust;
     SharedWalk walk(f.clock, trust);

@@ -61,15 +61,17 @@ not_under_wine=(
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
   'LabelPdfGhostscript.*'
-  # Linux's folder notices (inotify): Windows tells changed folders by their stamps alone,
-  # which FolderStamp.* and the ByStamps halves of Tell/Revisit.* cover.
+  # Linux's folder notices (inotify), queued with the change itself, tell folders unchanged
+  # and count what their queue holds. Windows' come a moment after the change (under Wine its
+  # server relays them), so folders are still told by their stamps there: FolderStamp.*, the
+  # ByStamps halves of Tell/Revisit.*, and FolderWatchOnWindows.* for the notices themselves.
   'Tell/Revisit.*/ByNotices'
   'NoticeQueue.*'
   'WriteSettling.AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt'
-  'WindowCycle.AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts'
-  # They take a file in the very cycle that first sees it, which the system's notice that its
-  # writer closed it allows (inotify). Without notices, as on Windows, a file is taken at a
-  # second look 2 s later, which the WriteSettling.* tests that run here check on their own.
+  # They write a file and look at once, taking it at that first look as the notice that its
+  # writer closed it allows; under Wine the notice may come a moment after that look.
+  # WindowCycle.AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts and
+  # WindowCycle.FilesAreTakenWithinASecondOfTheirWriterClosingThem run the first look here.
   'SharedWalk.WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCycle'
   'SharedWalk.AListOfHandledFilesAndANewOneWalksAgainAfterItsStage'
   'DocumentCycle.CouponsAreSpooledInSortedPathOrder'

@@ -1,12 +1,13 @@
 // What only Windows does, run under Wine: the command line a program's arguments are joined
 // into and split from again, the Run key of the user's registry, the keys Ghostscript's and
-// SumatraPDF's installers write, sharing modes that tell a file is being written, and folders
-// told apart by their file index.
+// SumatraPDF's installers write, sharing modes that tell a file is being written, folders
+// told apart by their file index, and a folder tree's changes told from its root.
 #include "app/DesktopStart.h"
 #include "app/FormFixture.h"
 #include "app/StartWithSession.h"
 #include "app/TrayIcon.h"
 #include "platform/FileInUse.h"
+#include "platform/FileTree.h"
 #include "platform/FolderStamp.h"
 #include "platform/FolderTimeTrust.h"
 #include "platform/InstallPlaces.h"
@@ -183,6 +184,54 @@ TEST(FolderStamp, TheFileIndexTellsAFolderMadeAgainFromTheOldOne)
 
     EXPECT_EQ(folderStamp(tree.write(QStringLiteral("Envios/a.pdf"), "%PDF")), std::nullopt) << "a file";
     EXPECT_EQ(folderStamp(tree.filePath(QStringLiteral("ausente"))), std::nullopt);
+}
+
+// The tree is watched from its root: a file written deep in it, or moved in from outside, is
+// told with its path as the walk spells it; a burst of changes larger than the system keeps
+// for the watch makes the next revisit read every folder, since any may have changed unseen.
+TEST(FolderWatchOnWindows, TellsFilesWrittenOrMovedInAnywhereInTheTreeAndReadsEveryFolderAfterALoss)
+{
+    TempTree root;
+    root.write(QStringLiteral("a/b/velho.alm"));
+    root.write(QStringLiteral("c/outro.alm"));
+    const TempTree outside;
+    const SystemFolderTimeTrust trust;
+    FileTree tree;
+    ASSERT_TRUE(tree.revisit(root.path(), trust));
+    ASSERT_NE(tree.noticeDescriptor(), -1);
+    const auto told = reinterpret_cast<HANDLE>(tree.noticeDescriptor());
+    EXPECT_EQ(WaitForSingleObject(told, 0), DWORD(WAIT_TIMEOUT)) << "told before any change";
+
+    const QString written = root.write(QStringLiteral("a/b/novo.alm"), "ALM");
+    ASSERT_EQ(WaitForSingleObject(told, 5000), DWORD(WAIT_OBJECT_0));
+    tree.revisit(root.path(), trust);
+    EXPECT_TRUE(tree.takeClosedFiles().contains(QDir::toNativeSeparators(written)));
+
+    const QString arrived = root.filePath(QStringLiteral("c/chegou.alm"));
+    ASSERT_TRUE(QFile::rename(outside.write(QStringLiteral("chegou.alm"), "ALM"), arrived));
+    ASSERT_EQ(WaitForSingleObject(told, 5000), DWORD(WAIT_OBJECT_0));
+    tree.revisit(root.path(), trust);
+    EXPECT_TRUE(tree.takeClosedFiles().contains(QDir::toNativeSeparators(arrived)));
+
+    // Once the folders' last changes are old enough for their stamps to tell, nothing is read.
+    const qint64 changed = fileSystemSecondsNow();
+    while (fileSystemSecondsNow() < changed + 2)
+        Sleep(50);
+    tree.revisit(root.path(), trust);
+    EXPECT_FALSE(tree.revisit(root.path(), trust));
+    ASSERT_EQ(tree.foldersRead(), 0);
+
+    const QString burst = root.filePath(QStringLiteral("a/") + QString(200, QLatin1Char('x')));
+    for (int i = 0; i < 400; ++i) {
+        QFile file(burst);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(QFile::remove(burst));
+    }
+    ASSERT_EQ(WaitForSingleObject(told, 5000), DWORD(WAIT_OBJECT_0));
+    Sleep(200); // the rest of the burst told too
+    EXPECT_TRUE(tree.revisit(root.path(), trust));
+    EXPECT_EQ(tree.foldersRead(), 4) << "only the folders whose stamps changed were read";
 }
 
 // Folder times are trusted on fixed NTFS drives only: a network share's may come late or never,
