@@ -70,7 +70,15 @@ echo "wrote $zip"
 (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) |
   awk '{ gsub("/", "\\"); print "  RMDir \"$INSTDIR\\" $0 "\"" }' >>"$build/windows-package/uninstall-files.nsh"
 
+# The same list for the next version's installer, which removes what this one placed before it
+# places its own: the files, then the folders deepest first, marked by their trailing "\".
+{
+  (cd "$stage" && find . -type f | sed 's|^\./||' | sort)
+  (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||; s|$|/|' | sort -r)
+} | tr / '\\' | sed 's/$/\r/' >"$build/windows-package/taluvoprint.files"
+
 setup="$dist/taluvoprint-$version-setup.exe"
 makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" \
-  -DUNINSTALL_FILES="$build/windows-package/uninstall-files.nsh" "$here/installer.nsi"
+  -DUNINSTALL_FILES="$build/windows-package/uninstall-files.nsh" \
+  -DINSTALLED_FILES="$build/windows-package/taluvoprint.files" "$here/installer.nsi"
 echo "wrote $setup"

@@ -19,8 +19,14 @@ namespace {
 
 // How long a second start keeps trying to reach the running copy, which may be starting too.
 constexpr int kReachMs = 3000;
-// The running copy's answer once it was asked to bring its window up.
+// The requests a later start sends, and the running copy's answers, given before it acts.
+constexpr char kRaise[] = "raise\n";
 constexpr char kRaised[] = "raised\n";
+constexpr char kEnd[] = "end\n";
+constexpr char kEnding[] = "ending\n";
+// How long an ending start waits for the running copy's process to go: it finishes the file at
+// hand within 8 s and puts it back within one more.
+constexpr int kEndWaitMs = 20000;
 
 } // namespace
 
@@ -34,15 +40,26 @@ WorkingFolderGuard::WorkingFolderGuard(const QString& workingFolder)
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            // The answer goes out first: bringing the window up may take seconds (a first show
-            // under a busy session does), and the later start must not take that for a copy
-            // that does not answer.
-            socket->write(kRaised);
-            socket->waitForBytesWritten(100);
-            socket->disconnectFromServer();
-            QMetaObject::invokeMethod(this, &WorkingFolderGuard::raiseRequested, Qt::QueuedConnection);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+            answer(socket); // the request may have come with the connection
         }
     });
+}
+
+void WorkingFolderGuard::answer(QLocalSocket* socket)
+{
+    if (!socket->canReadLine())
+        return;
+    const bool ending = socket->readLine() == kEnd;
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    // The answer goes out first: bringing the window up may take seconds (a first show under a
+    // busy session does), and the later start must not take that for a copy that does not answer.
+    socket->write(ending ? kEnding : kRaised);
+    socket->waitForBytesWritten(100);
+    socket->disconnectFromServer();
+    QMetaObject::invokeMethod(
+        this, ending ? &WorkingFolderGuard::endRequested : &WorkingFolderGuard::raiseRequested,
+        Qt::QueuedConnection);
 }
 
 WorkingFolderGuard::~WorkingFolderGuard() = default;
@@ -72,7 +89,56 @@ WorkingFolderGuard::Claim WorkingFolderGuard::claim()
         qCWarning(lcInstance) << "no lock for this folder, running without one:" << m_lock.fileName();
         return Claim::Run;
     }
-    return askRunningCopy() ? Claim::Raised : Claim::NotReached;
+#ifdef Q_OS_WIN
+    // Windows lets the running copy bring its window to the front only when the foreground
+    // process, this start the user just made, allows it.
+    if (const qint64 pid = runningCopy())
+        AllowSetForegroundWindow(static_cast<DWORD>(pid));
+#endif
+    return askRunningCopy(kRaise, kRaised) ? Claim::Raised : Claim::NotReached;
+}
+
+WorkingFolderGuard::Ending WorkingFolderGuard::endRunningCopy()
+{
+    auto free = [this] {
+        if (!m_lock.tryLock(0) && !tookOwnNumbersLock())
+            return m_lock.error() != QLockFile::LockFailedError; // no lock at all: none to end
+        m_lock.unlock();
+        return true;
+    };
+    if (free())
+        return Ending::NoneRunning;
+    const qint64 pid = runningCopy();
+    if (!askRunningCopy(kEnd, kEnding))
+        return Ending::NotEnded;
+    const QDeadlineTimer deadline(kEndWaitMs);
+    while (!free()) {
+        if (deadline.hasExpired())
+            return Ending::NotEnded;
+        QThread::msleep(100);
+    }
+#ifdef Q_OS_WIN
+    // Its lock goes a moment before its process does, which holds the program's files open.
+    if (pid > 0) {
+        if (const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid))) {
+            const DWORD waited =
+                WaitForSingleObject(process, static_cast<DWORD>(qMax<qint64>(0, deadline.remainingTime())));
+            CloseHandle(process);
+            if (waited != WAIT_OBJECT_0)
+                return Ending::NotEnded;
+        }
+    }
+#else
+    Q_UNUSED(pid);
+#endif
+    qCInfo(lcInstance) << "the copy running in this folder has ended";
+    return Ending::Ended;
+}
+
+qint64 WorkingFolderGuard::runningCopy()
+{
+    qint64 pid = 0;
+    return m_lock.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
 }
 
 bool WorkingFolderGuard::tookOwnNumbersLock()
@@ -93,21 +159,14 @@ void WorkingFolderGuard::listen()
         qCWarning(lcInstance) << "later starts cannot reach this copy:" << m_server.errorString();
 }
 
-bool WorkingFolderGuard::askRunningCopy()
+bool WorkingFolderGuard::askRunningCopy(const char* request, const char* answer)
 {
-#ifdef Q_OS_WIN
-    // Windows lets the running copy bring its window to the front only when the foreground
-    // process, this start the user just made, allows it.
-    qint64 runningCopy = 0;
-    if (m_lock.getLockInfo(&runningCopy, nullptr, nullptr))
-        AllowSetForegroundWindow(static_cast<DWORD>(runningCopy));
-#endif
     const QDeadlineTimer deadline(kReachMs);
     QLocalSocket socket;
     while (!deadline.hasExpired()) {
         socket.connectToServer(m_key);
         if (socket.waitForConnected(250)) {
-            socket.write("raise\n");
+            socket.write(request);
             // A copy stuck in a long step takes the connection but does not answer.
             while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
                 const qint64 left = deadline.remainingTime();
@@ -115,9 +174,9 @@ bool WorkingFolderGuard::askRunningCopy()
                     break;
                 socket.waitForReadyRead(static_cast<int>(qMin<qint64>(left, 250)));
             }
-            const bool raised = socket.canReadLine() && socket.readLine() == kRaised;
+            const bool answered = socket.canReadLine() && socket.readLine() == answer;
             socket.abort();
-            if (raised)
+            if (answered)
                 return true;
             qCWarning(lcInstance) << "the copy running in this folder took the call but did not answer";
             return false;

@@ -63,6 +63,9 @@ int main(int argc, char* argv[])
     // A second copy in the same working folder would print the same files again: it brings the
     // running copy's window up instead, and ends before it builds a window or runs a cycle.
     WorkingFolderGuard guard(QDir::currentPath());
+    // An installer replacing the program's files ends the copy running here first.
+    if (QCoreApplication::arguments().contains(WorkingFolderGuard::kEndSwitch))
+        return static_cast<int>(guard.endRunningCopy());
     switch (guard.claim()) {
     case WorkingFolderGuard::Claim::Run:
         break;
@@ -146,9 +149,15 @@ int main(int argc, char* argv[])
         qCDebug(lcStart) << "started again from this folder: bringing the window up";
         Form1.MenuItem1Click();
     });
-    // A session's end or a shutdown ends the program as "Finalizar" does.
+    // A session's end or a shutdown ends the program as "Finalizar" does, and so does an
+    // installer about to replace its files.
     EndSignals endSignals(&stop, kEndWithin);
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&guard, &WorkingFolderGuard::endRequested, &app, [&stop] {
+        qCDebug(lcStart) << "asked to end by a later start from this folder";
+        stop.request(StopRequest::Clock::now() + kEndWithin);
+        QCoreApplication::exit(0);
+    });
 #if defined(Q_OS_WIN) && !defined(QT_NO_SESSIONMANAGER)
     // Windows asks before the session ends and ends the program soon after the answer: the file
     // at hand ends here, and so does the program. (Linux sessions send SIGTERM.)

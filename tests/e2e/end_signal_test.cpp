@@ -2,7 +2,8 @@
 // of them waiting: every file must be left either as it was found or handled whole, both halves
 // printed, and the program gone within 10 s. A session's end signals the whole process group,
 // helpers included, and a closed terminal sends SIGHUP: a helper that dies with the program is
-// its end, never a broken file.
+// its end, never a broken file. An installer ends it through a later start from its folder,
+// which returns once the program is gone.
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
 #include "support/SampleFiles.h"
@@ -35,13 +36,12 @@ TEST(EndSignal, ASignalInTheMiddleOfABatchLeavesEveryFileUntouchedOrHandledWhole
     const struct
     {
         const char* name;
-        int signal;
+        int signal; // 0: a later start with --end-running-copy
         bool wholeGroup;
     } cases[] = {
-        {"SIGTERM to the program", SIGTERM, false},
-        {"SIGTERM to its process group", SIGTERM, true},
-        {"SIGHUP to its process group", SIGHUP, true},
-        {"SIGINT to the program", SIGINT, false},
+        {"SIGTERM to the program", SIGTERM, false},    {"SIGTERM to its process group", SIGTERM, true},
+        {"SIGHUP to its process group", SIGHUP, true}, {"SIGINT to the program", SIGINT, false},
+        {"a later start asking it to end", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,14 +97,26 @@ TEST(EndSignal, ASignalInTheMiddleOfABatchLeavesEveryFileUntouchedOrHandledWhole
         QElapsedTimer sinceSignal;
         sinceSignal.start();
         const pid_t pid = static_cast<pid_t>(program.processId());
-        ::kill(c.wholeGroup ? -pid : pid, c.signal);
-        const bool ended = program.waitForFinished(15000);
+        QProcess ending;
+        bool ended = false;
+        if (c.signal != 0) {
+            ::kill(c.wholeGroup ? -pid : pid, c.signal);
+            ended = program.waitForFinished(15000);
+        } else {
+            ending.setProcessEnvironment(environment);
+            ending.setWorkingDirectory(work.path());
+            ending.start(QStringLiteral(TALUVOPRINT_PATH), {QStringLiteral("--end-running-copy")});
+            ASSERT_TRUE(ending.waitForFinished(30000));
+            EXPECT_EQ(ending.exitCode(), 0) << "0: a copy ran and has ended";
+            // The installer replaces the files as soon as it returns: the program is gone by then.
+            ended = program.waitForFinished(2000);
+        }
         const qint64 endedAfter = sinceSignal.elapsed();
         if (!ended) {
             program.kill();
             program.waitForFinished();
         }
-        ASSERT_TRUE(ended) << "still running 15 s after SIGTERM";
+        ASSERT_TRUE(ended) << "still running 15 s after the signal, or 2 s after the ending start returned";
         EXPECT_LT(endedAfter, 10000);
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 
@@ -152,5 +164,10 @@ TEST(EndSignal, ASignalInTheMiddleOfABatchLeavesEveryFileUntouchedOrHandledWhole
         EXPECT_FALSE(history.contains(QStringLiteral(" ERRO"))) << history.toStdString();
         EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("taluvoprint.lock"))))
             << "the lock is let go";
+        if (c.signal == 0) {
+            ending.start(QStringLiteral(TALUVOPRINT_PATH), {QStringLiteral("--end-running-copy")});
+            ASSERT_TRUE(ending.waitForFinished(30000));
+            EXPECT_EQ(ending.exitCode(), 1) << "1: no copy runs in the folder";
+        }
     }
 }

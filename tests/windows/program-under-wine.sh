@@ -3,8 +3,8 @@
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
 # later cycle; then the installer: silent install, the installed program starting with the windows
-# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, silent
-# uninstall leaving the user's settings.
+# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, installed
+# again over that running copy, silent uninstall ending it and leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -163,11 +163,38 @@ printed='"SumatraPDF.exe","-print-to","A4","-silent","Z:[^"]*boleto\.processado'
 for _ in $(seq 300); do grep -q "$printed" "$work/calls.jsonl" 2>/dev/null && break; sleep 0.1; done
 ls "$work/a4" | grep -q '^boleto\.processado' || fail "the installed program did not take the A4 document: $(ls "$work/a4")"
 grep -q "$printed" "$work/calls.jsonl" || fail "SumatraPDF.exe was called so: $(cat "$work/calls.jsonl" 2>&1)"
-stop_all
+step "installed silently, started from the Start menu and printed the A4 document through SumatraPDF in %LOCALAPPDATA%"
+
+# Installed again over the running copy, as an update: a file the older version listed that
+# this one no longer has goes; the copy ends, and one copy of the new files runs and prints.
+copies() { pgrep -f 'Taluvo Print.taluvoprint\.exe' | sort; }
+running="$(copies)"
+[ "$(echo "$running" | grep -c .)" = 1 ] || fail "not one installed copy running: $running"
+printf 'obsoleto\r\n' >"$installed/obsoleto.dll"
+printf 'obsoleto.dll\r\n' >>"$installed/taluvoprint.files"
+setup_status=0
+(cd "$work" && env -u WINEPATH timeout 120 wine "$setup" /S) || setup_status=$?
+[ "$setup_status" = 0 ] || fail "the installer over the running copy ended with $setup_status"
+# Wine's process ends a moment after Windows' one is told gone.
+for _ in $(seq 50); do kill -0 "$running" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$running" 2>/dev/null && fail "the old copy still runs: $(ps -o pid,args -p "$running")"
+[ -e "$installed/obsoleto.dll" ] && fail "the older version's file was left"
+for _ in $(seq 300); do [ -n "$(copies)" ] && break; sleep 0.1; done
+sleep 2 # a second copy would be running by now
+[ "$(copies | grep -c .)" = 1 ] || fail "not one copy running after the update: $(copies)"
+printf '%%PDF-1.4 boleto 2\n' >"$work/a4/boleto2.pdf"
+printed2='"SumatraPDF.exe","-print-to","A4","-silent","Z:[^"]*boleto2\.processado'
+for _ in $(seq 300); do grep -q "$printed2" "$work/calls.jsonl" 2>/dev/null && break; sleep 0.1; done
+grep -q "$printed2" "$work/calls.jsonl" || fail "the copy started again did not print: $(ls "$work/a4")"
+step "installed again over the running copy: exit 0, the old copy ended, the older file removed, one new copy printing"
+
+# Uninstalled while that copy runs: it is ended first, and nothing of the program is left.
 wine "$installed/uninstall.exe" /S
 for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
 wineserver -w
 [ -e "$installed" ] && fail "left after uninstalling: $(find "$installed")"
 [ -e "$menu" ] && fail "Start-menu folder left after uninstalling"
+[ -n "$(copies)" ] && fail "the copy still runs after uninstalling"
 [ -f "$user_data/taluvoprint/taluvoprint.cfg" ] || fail "the uninstaller removed the user's settings"
-step "installed silently, started from the Start menu and printed the A4 document through SumatraPDF in %LOCALAPPDATA%, uninstalled; settings kept"
+stop_all
+step "uninstalled while the copy ran: the copy ended, nothing left; settings kept"
