@@ -3,7 +3,10 @@
 #include "app/NoticeTrigger.h"
 #include "app/StatusBar.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -16,7 +19,7 @@ CycleRunner::CycleRunner(Engine& engine, ErrorBox& errors, TrayNotices& notices,
 
 void CycleRunner::tick(const CycleControls& controls)
 {
-    if (m_running)
+    if (m_running || m_held)
         return;
     // Nothing may print unrecorded: once the journal fails, the cycles stop for this run.
     if (m_journalFailure) {
@@ -32,22 +35,33 @@ void CycleRunner::tick(const CycleControls& controls)
     if (m_noticeTrigger && inputs)
         m_noticeTrigger->rearm();
     // The printers' queues are asked after every tick, also one stopped at its checks, and on
-    // the engine's thread like the cycle: a printing system can be slow to answer.
-    auto queues = std::make_shared<TrayNotices::QueueStates>();
+    // the engine's thread like the cycle: a printing system can be slow to answer, and so can a
+    // share holding the files the report looks at.
+    struct Ended
+    {
+        bool ran = false; // past the folder checks
+        TrayNotices::QueueStates queues;
+        CycleReport::Outcome outcome;
+    };
+    auto ended = std::make_shared<Ended>();
     m_thread.post(
         [&cycle = m_engine.cycle(), &notices = m_notices, inputs, printers = m_notices.printersInUse(),
-         queues] {
-            const auto ask = qScopeGuard([&] { *queues = notices.askQueues(printers); });
+         ended] {
+            const auto report = qScopeGuard([&] {
+                ended->queues = notices.askQueues(printers);
+                ended->outcome = notices.endReport();
+            });
             if (inputs)
-                cycle.run(*inputs);
+                ended->ran = cycle.run(*inputs);
         },
         this,
-        [this, ran = inputs.has_value(), queues](std::exception_ptr error) {
-            cycleDone(ran, error, *queues);
+        [this, ended](std::exception_ptr error) {
+            cycleDone(ended->ran, error, ended->queues, ended->outcome);
         });
 }
 
-void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues)
+void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues,
+                            const CycleReport::Outcome& outcome)
 {
     // Once the program's end has begun, nothing of the cycle is shown: an error box would keep
     // the program from ending, and a notice would tell of a file the next start takes anew.
@@ -61,16 +75,33 @@ void CycleRunner::cycleDone(bool ran, std::exception_ptr error, const TrayNotice
         m_status.setText(*std::exchange(m_statusBeforeWork, std::nullopt));
     if (m_journalFailure)
         m_status.setText(*m_journalFailure);
-    m_errors.guard([&] { m_notices.cycleEnded(queues); });
+    m_errors.guard([&] { m_notices.cycleEnded(queues, outcome); });
     // The box waits for the user: the cycle's report and the idle status are there before it.
     if (error && !journalFailed)
         m_errors.show(error);
     m_running = false;
-    if (m_noticeTrigger && ran)
-        m_noticeTrigger->rearm();
+    if (m_noticeTrigger) {
+        // Stopped at a folder check, the cycle read no notice: those still queued would start
+        // cycle after cycle. The ticks rearm the trigger.
+        if (ran)
+            m_noticeTrigger->rearm();
+        else
+            m_noticeTrigger->quiet();
+    }
     emit cycleEnded();
-    if (std::exchange(m_noticedWhileRunning, false))
+    if (std::exchange(m_noticedWhileRunning, false) && ran)
         emit changeNoticed();
+}
+
+bool CycleRunner::waitForCycle(std::chrono::milliseconds within)
+{
+    // The cycle's end, and the log's changes it waits for, come as posted calls.
+    const QDeadlineTimer deadline(within);
+    while (m_running && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(10);
+    }
+    return !m_running;
 }
 
 void CycleRunner::showWork(const QString& text)

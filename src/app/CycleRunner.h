@@ -27,6 +27,11 @@ public:
     CycleRunner(Engine& engine, ErrorBox& errors, TrayNotices& notices, StatusBar& status);
 
     bool running() const { return m_running; }
+    // While held, no cycle starts; the one running goes on.
+    void hold(bool held) { m_held = held; }
+    // Waits up to `within` for the running cycle, taking the engine's calls meanwhile; whether
+    // none runs any more.
+    bool waitForCycle(std::chrono::milliseconds within);
 
     // Starts a cycle unless one is running, or its error box is still open.
     void tick(const CycleControls& controls);
@@ -66,7 +71,8 @@ signals:
 
 private:
     // ran: whether the cycle got past its checks.
-    void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues);
+    void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues,
+                   const CycleReport::Outcome& outcome);
     void showMissing(const QString& text);
     // The program is ending: a stop was requested.
     bool ending() const;
@@ -82,6 +88,7 @@ private:
     TrayNotices& m_notices;
     StatusBar& m_status;
     bool m_running = false;
+    bool m_held = false;
     std::optional<QString> m_statusBeforeWork; // while a cycle's work is shown
     bool m_noticedWhileRunning = false;
     std::optional<QString> m_journalFailure; // the status text once a record could not be written

@@ -34,3 +34,10 @@ void NoticeTrigger::rearm()
     if (m_notifier && !m_gather->isActive())
         m_notifier->setEnabled(true);
 }
+
+void NoticeTrigger::quiet()
+{
+    m_gather->stop();
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+}

@@ -23,6 +23,8 @@ public:
 
     // After a cycle that may have read the notices: the next ones are told again.
     void rearm();
+    // After a cycle that stopped at its checks, and read none: quiet until rearmed.
+    void quiet();
 
 signals:
     void due();

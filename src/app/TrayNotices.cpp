@@ -15,7 +15,8 @@ QString fileCount(int count)
 
 QString jobCount(int count)
 {
-    return count == 1 ? QStringLiteral("1 trabalho esperando") : QStringLiteral("%1 trabalhos esperando").arg(count);
+    return count == 1 ? QStringLiteral("1 trabalho esperando")
+                      : QStringLiteral("%1 trabalhos esperando").arg(count);
 }
 
 QString failureLine(const CycleReport::Failure& failure)
@@ -51,10 +52,9 @@ void TrayNotices::cycleStarted()
     m_report.begin();
 }
 
-void TrayNotices::cycleEnded(const QueueStates& queues)
+void TrayNotices::cycleEnded(const QueueStates& queues, const CycleReport::Outcome& outcome)
 {
     m_inCycle = false;
-    const CycleReport::Outcome outcome = m_report.end();
 
     // A failing stage ends itself and often more, so a cycle has a handful of failures at most.
     if (const int count = static_cast<int>(outcome.newFailures.size()); count > 0) {

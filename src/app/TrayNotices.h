@@ -1,14 +1,14 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "cycle/CycleReport.h"
 #include "platform/PrinterQueues.h"
+#include "settings/Settings.h"
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <optional>
 #include <utility>
-#include <QObject>
 
 class DisplaySignals;
 class TrayNotifier;
@@ -56,8 +56,11 @@ public:
     void showWork(const QString& text);
 
     void cycleStarted();
-    // queues: what the printers' queues said at the cycle's end.
-    void cycleEnded(const QueueStates& queues = {});
+    // What the cycle did, read from the log; it looks at the failing files, so it runs on the
+    // engine's thread, after the cycle.
+    CycleReport::Outcome endReport() { return m_report.end(); }
+    // queues: what the printers' queues said at the cycle's end; outcome: endReport()'s.
+    void cycleEnded(const QueueStates& queues, const CycleReport::Outcome& outcome);
 
 private:
     // The problems among the queues' states; tells those not told before.

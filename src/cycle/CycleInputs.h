@@ -19,6 +19,9 @@ struct CycleInputs
 
     QString origem; // the searched folder
     QString destino;
+    // The settings' folders, which must be there before anything is searched.
+    QString origemFolder;
+    QString destinoFolder;
     QString ghost; // the Ghostscript program, or "sem recortes"
     QString rule;  // the print rule after cropping
     bool full = true;

@@ -22,19 +22,25 @@ CycleReport::CycleReport(PrintLog& log, const Clock& clock) : m_log(log), m_cloc
     // from the moment the entry is added.
     m_inserted =
         QObject::connect(&log, &PrintLog::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            const QMutexLocker lock(&m_mutex);
             if (!m_watching)
                 return;
             for (int row = first; row <= last; ++row)
                 m_added.append({row, m_log.text(row)});
         });
     // A repeated failure's entries are withdrawn: its first entry was told already.
-    m_removed = QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-        m_added.removeIf([&](const auto& added) { return added.first >= first && added.first <= last; });
-        for (auto& added : m_added)
-            if (added.first > last)
-                added.first -= last - first + 1;
+    m_removed =
+        QObject::connect(&log, &PrintLog::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            const QMutexLocker lock(&m_mutex);
+            m_added.removeIf([&](const auto& added) { return added.first >= first && added.first <= last; });
+            for (auto& added : m_added)
+                if (added.first > last)
+                    added.first -= last - first + 1;
+        });
+    m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] {
+        const QMutexLocker lock(&m_mutex);
+        m_added.clear();
     });
-    m_reset = QObject::connect(&log, &PrintLog::modelReset, [this] { m_added.clear(); });
 }
 
 CycleReport::~CycleReport()
@@ -46,15 +52,21 @@ CycleReport::~CycleReport()
 
 void CycleReport::begin()
 {
+    const QMutexLocker lock(&m_mutex);
     m_added.clear();
     m_watching = true;
 }
 
 CycleReport::Outcome CycleReport::end()
 {
-    m_watching = false;
+    QList<std::pair<int, QString>> added;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_watching = false;
+        added = std::exchange(m_added, {});
+    }
     Outcome outcome;
-    for (const auto& [row, path] : std::as_const(m_added)) {
+    for (const auto& [row, path] : std::as_const(added)) {
         if (row >= m_log.count())
             continue;
         const QString text = m_log.text(row);
@@ -71,7 +83,6 @@ CycleReport::Outcome CycleReport::end()
             m_failing.remove(path);
         }
     }
-    m_added.clear();
     // A file given its new name or taken away fails no more; one put there again is news.
     m_failing.removeIf([](const auto& failing) { return !QFileInfo::exists(failing.key()); });
     outcome.failingFiles = static_cast<int>(m_failing.size());

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QMutex>
 #include <QString>
 #include <utility>
 
@@ -14,7 +15,8 @@ class PrintLog;
 
 // What the cycles did, read from the print log for a user who sees only the tray: the files
 // whose handling failed, each failure told once while its file lies where it failed, and when a
-// file was last handled. The window calls begin() and end() around each cycle.
+// file was last handled. The window calls begin() and end() around each cycle; end() looks at
+// the files on disk and may run on another thread.
 class CycleReport
 {
 public:
@@ -49,6 +51,7 @@ private:
     QMetaObject::Connection m_inserted;
     QMetaObject::Connection m_removed;
     QMetaObject::Connection m_reset;
+    QMutex m_mutex; // over what the log's changes write, on the log's thread
     bool m_watching = false;
     QList<std::pair<int, QString>> m_added; // this cycle's entries with their first text
     struct Told

@@ -56,7 +56,8 @@ std::optional<CycleInputs> ProcessingCycle::prepare(const CycleControls& control
     if (!capture(PrinterGroup::Full, &Settings::PRNFULL))
         return fail(QStringLiteral("É preciso selecionar uma impressora para imprimir etiquetas do full."));
     if (!capture(PrinterGroup::A4, &Settings::PRNA4))
-        return fail(QStringLiteral("É preciso selecionar uma impressora para imprimir documentos em papel A4."));
+        return fail(
+            QStringLiteral("É preciso selecionar uma impressora para imprimir documentos em papel A4."));
 
     inputs.origem = controls.origemText();
     inputs.destino = controls.destinoText();
@@ -64,10 +65,8 @@ std::optional<CycleInputs> ProcessingCycle::prepare(const CycleControls& control
         return fail(QStringLiteral("Diretório de origem é inválido !"));
     if (inputs.destino.isEmpty())
         return fail(QStringLiteral("Diretório de destino é inválido !"));
-    if (!isFolder(m_settings.ORIGEM))
-        return fail(QStringLiteral("Diretório de origem não foi localizado !"));
-    if (!isFolder(m_settings.DESTINO))
-        return fail(QStringLiteral("Diretório de destino não foi localizado !"));
+    inputs.origemFolder = m_settings.ORIGEM;
+    inputs.destinoFolder = m_settings.DESTINO;
 
     inputs.ghost = controls.ghostText();
     inputs.rule = controls.ruleText();
@@ -90,7 +89,12 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
          {
              {m_stages.labelPdf, true, labelFiles, false, P::Block, E::Block},
              {m_stages.fullProduto, inputs.full, {QStringLiteral("*produto*.txt")}, true, P::Stage, E::Stage},
-             {m_stages.fullProducto, inputs.full, {QStringLiteral("*producto*.txt")}, true, P::Stage, E::Stage},
+             {m_stages.fullProducto,
+              inputs.full,
+              {QStringLiteral("*producto*.txt")},
+              true,
+              P::Stage,
+              E::Stage},
              {m_stages.alm, true, {QStringLiteral("*.alm")}, true, P::None, E::Block},
          }},
         {true,
@@ -101,8 +105,8 @@ std::vector<ProcessingCycle::Block> ProcessingCycle::blocks(const CycleInputs& i
          {
              {m_stages.a4Documents, true, inputs.a4Masks, true, P::Block, E::Block},
              {m_stages.coupons, true, {QStringLiteral("*.cup")}, true, P::None, E::Block},
-             {m_stages.shippingDocuments, !inputs.shippingMasks.isEmpty(), inputs.shippingMasks, true, P::Stage,
-              E::Stage},
+             {m_stages.shippingDocuments, !inputs.shippingMasks.isEmpty(), inputs.shippingMasks, true,
+              P::Stage, E::Stage},
          }},
     };
 }
@@ -160,11 +164,20 @@ void ProcessingCycle::TimerTimer(const CycleControls& controls)
         run(*inputs);
 }
 
-void ProcessingCycle::run(const CycleInputs& inputs)
+bool ProcessingCycle::run(const CycleInputs& inputs)
 {
+    if (!isFolder(inputs.origemFolder)) {
+        m_display.setStatus(QStringLiteral("Diretório de origem não foi localizado !"));
+        return false;
+    }
+    if (!isFolder(inputs.destinoFolder)) {
+        m_display.setStatus(QStringLiteral("Diretório de destino não foi localizado !"));
+        return false;
+    }
     // Each cycle sees the tree anew; the listing of the last one is stale, whichever way it ended.
     m_finder.treeMayHaveChanged();
     for (const Block& block : blocks(inputs))
         if (block.runs && !runBlock(block, inputs))
-            return; // an SGC error ends the whole cycle
+            break; // an SGC error ends the whole cycle
+    return true;
 }

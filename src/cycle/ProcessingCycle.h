@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "cycle/CycleControls.h"
 #include "cycle/CycleDisplay.h"
 #include "cycle/CycleInputs.h"
@@ -9,6 +8,7 @@
 #include "cycle/WriteSettling.h"
 #include "platform/Clock.h"
 #include "platform/StopRequest.h"
+#include "settings/Settings.h"
 
 #include <QStringList>
 #include <optional>
@@ -45,10 +45,12 @@ public:
 
     // The checks in their order, capturing the printer names into the settings; the inputs when
     // all pass, nothing after the first failure. Reads the controls and the settings: runs on
-    // their thread.
+    // their thread. Whether the folders are there is left to run(): a look at a share whose
+    // server is gone may take long, and must not hold the window.
     std::optional<CycleInputs> prepare(const CycleControls& controls);
-    // The stages over the inputs; touches neither the controls nor the settings.
-    void run(const CycleInputs& inputs);
+    // The folder checks, then the stages over the inputs; touches neither the controls nor the
+    // settings. False when a folder check failed, which searched nothing.
+    bool run(const CycleInputs& inputs);
 
 private:
     // Where a failed search is reported: at once, after the stage it feeds, or after the block.

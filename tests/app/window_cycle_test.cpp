@@ -2,6 +2,7 @@
 #include "app/NoticeTrigger.h"
 #include "cycle/SharedWalk.h"
 #include "platform/FolderTimeTrust.h"
+#include "support/HangingMount.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -269,6 +271,46 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     EXPECT_EQ(statusDuringTheCycle, "Imprimindo 1 de 1: 123_labels.pdf");
     EXPECT_EQ(tooltipDuringTheCycle, "Taluvo Print\nImprimindo 1 de 1: 123_labels.pdf");
     EXPECT_EQ(f.form->statusText(), statusBefore);
+}
+
+// A source folder on a share whose server is gone: the look at it waits, on the engine's thread,
+// while the window answers; once the look fails, the status says the folder was not found.
+TEST(WindowCycle, TheWindowAnswersWhileTheSourceFolderDoesNot)
+{
+    HangingMount share;
+    if (!share.problem().isEmpty())
+        GTEST_SKIP() << share.problem().toStdString();
+    FormFixture f;
+    f.folder.write("taluvoprint.cfg",
+                   (QStringList{kGhostscript, "Somente Etiqueta", "Envios", "Envios", "Envios",
+                                share.filePath("envios"), f.folder.mkdir("destino"), "1"}
+                        .join("\r\n") +
+                    "\r\n")
+                       .toUtf8());
+    f.start();
+    f.timer()->stop();
+    // Whatever happens, the share lets go after 3 s.
+    std::thread server([&share] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        share.release();
+    });
+    const auto joined = qScopeGuard([&server] { server.join(); });
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    probe.start();
+    ASSERT_TRUE(f.tick(30000));
+    EXPECT_GE(clock.elapsed(), 2500) << "the look at the share did not wait";
+    EXPECT_LT(longest, 200) << "the event loop stood still while the cycle looked at the share";
+    EXPECT_EQ(f.form->statusText(), "Diretório de origem não foi localizado !");
 }
 
 TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
