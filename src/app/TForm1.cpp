@@ -146,6 +146,22 @@ bool TForm1::finishWork(std::chrono::milliseconds within)
     return m_runner->finish(within);
 }
 
+void TForm1::holdCycles(bool held)
+{
+    m_runner->hold(held);
+    if (held) {
+        Timer->stop();
+    } else {
+        Timer->start();
+        QTimer::singleShot(0, this, &TForm1::TimerTimer);
+    }
+}
+
+bool TForm1::waitForCycle(std::chrono::milliseconds within)
+{
+    return m_runner->waitForCycle(within);
+}
+
 bool TForm1::cycleRunning() const
 {
     return m_runner->running();

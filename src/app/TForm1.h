@@ -59,6 +59,10 @@ public:
     // Drops the work not yet begun on the engine's thread and waits up to `within` for the
     // running work; whether it ended. Nothing the engine does is shown from then on.
     bool finishWork(std::chrono::milliseconds within);
+    // While held, no cycle starts (see CycleRunner::hold); let go, a cycle starts at once.
+    void holdCycles(bool held);
+    // Waits up to `within` for the running cycle; whether none runs any more.
+    bool waitForCycle(std::chrono::milliseconds within);
     TrayIcon& trayIcon() const { return *TrayIcon1; }
     QString statusText() const;
 

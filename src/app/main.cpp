@@ -1,6 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/DesktopStart.h"
 #include "app/ImageList.h"
+#include "app/SessionEnd.h"
 #include "app/StartWithSession.h"
 #include "app/TForm1.h"
 #include "app/TrayIcon.h"
@@ -159,13 +160,12 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(0);
     });
 #if defined(Q_OS_WIN) && !defined(QT_NO_SESSIONMANAGER)
-    // Windows asks before the session ends and ends the program soon after the answer: the file
-    // at hand ends here, and so does the program. (Linux sessions send SIGTERM.)
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&Form1, &stop](QSessionManager&) {
-        stop.request(StopRequest::Clock::now() + kEndWithin);
-        Form1.finishWork(kEndWithin + kEndMargin);
-        QCoreApplication::exit(0);
-    });
+    // Windows asks before the session ends, and the program may be ended soon after its answer:
+    // the file at hand is finished first. The end comes when Windows says the session ends, and
+    // another program may cancel it meanwhile. (Linux sessions send SIGTERM.)
+    SessionEnd sessionEnd(Form1, stop, kEndWithin);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,
+                     [&sessionEnd](QSessionManager&) { sessionEnd.query(); });
 #endif
     QTimer::singleShot(0, [] { qCDebug(lcStart) << "ready"; }); // the benchmark times start-up by it
     const int status = app.exec();

@@ -2,9 +2,10 @@
 # The real taluvoprint.exe under Wine, for what only Windows does at the program's edges: a second
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
-# later cycle; then the installer: silent install, the installed program starting with the windows
-# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, installed
-# again over that running copy, silent uninstall ending it and leaving the user's settings.
+# later cycle; a session's end cancelled and then carried out; then the installer: silent
+# install, the installed program starting with the windows platform under Xvfb, started from
+# its Start-menu shortcut printing an A4 document, installed again over that running copy,
+# silent uninstall ending it and leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -122,6 +123,43 @@ for _ in $(seq 200); do ls "$src" | grep -q '^aberto_processado' && break; sleep
 ls "$src" | grep -q '^aberto_processado' || fail "the file was not handled once let go: $(ls "$src")"
 stop_all
 step "held open: left for later cycles while the free one was printed; handled once closed"
+
+echo "-- a Windows session's end, cancelled and then carried out"
+# The windows platform under Xvfb, as the session's messages reach only real windows:
+# tests/windows/session_end.exe asks the program's windows whether the session may end, then
+# tells them it was cancelled; the program must work on. Then it tells them the session ends.
+sess="$work/sessao"
+mkdir -p "$sess/a4" "$sess/destino"
+printf 'gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%s\r\n%s\r\n1\r\n*boleto*\r\n' \
+  "$(windows_path "$sess/a4")" "$(windows_path "$sess/destino")" >"$sess/taluvoprint.cfg"
+rm -f "$work/calls.jsonl"
+cat >"$work/session.sh" <<'SCRIPT'
+sess="$1" program="$2" ender="$3" calls="$4"
+cd "$sess"
+env -u WINEQT_QPA_PLATFORM WINEQT_LOGGING_RULES="taluvo.start.debug=true;taluvo.session.debug=true" \
+  wine "$program" >"$sess/run.err" 2>&1 &
+running=$!
+for _ in $(seq 600); do grep -q "taluvo.start: ready" "$sess/run.err" && break; sleep 0.1; done
+grep -q "taluvo.start: ready" "$sess/run.err" || { echo "it did not start: $(cat "$sess/run.err")"; exit 1; }
+pid="$(head -n 1 "$sess/taluvoprint.lock" | tr -d '\r')"
+wine "$ender" "$pid" cancel >"$sess/cancel.out" 2>&1 || { echo "cancel: $(cat "$sess/cancel.out")"; exit 1; }
+grep -q "query: yes" "$sess/cancel.out" || { echo "cancel: $(cat "$sess/cancel.out")"; exit 1; }
+grep -q "was cancelled: working on" "$sess/run.err" || { echo "the cancel was not heard: $(cat "$sess/run.err")"; exit 1; }
+kill -0 $running 2>/dev/null || { echo "it ended although the end was cancelled"; exit 1; }
+printf '%%PDF-1.4 boleto\n' >"$sess/a4/boleto.pdf"
+for _ in $(seq 300); do grep -q 'boleto\.processado' "$calls" 2>/dev/null && break; sleep 0.1; done
+grep -q 'boleto\.processado' "$calls" || { echo "nothing printed after the cancelled end: $(ls "$sess/a4")"; exit 1; }
+wine "$ender" "$pid" end >"$sess/end.out" 2>&1 || { echo "end: $(cat "$sess/end.out")"; exit 1; }
+for _ in $(seq 150); do kill -0 $running 2>/dev/null || break; sleep 0.1; done
+kill -0 $running 2>/dev/null && { echo "still running after the session ended"; exit 1; }
+wait $running || { echo "it ended with $?: $(cat "$sess/run.err")"; exit 1; }
+SCRIPT
+wineserver -k 2>/dev/null || true
+outcome="$(timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$sess" \
+  "$work/programa/taluvoprint.exe" "$bin/session_end.exe" "$work/calls.jsonl" 2>&1)" ||
+  fail "the session's end: $outcome"
+wineserver -k 2>/dev/null || true
+step "asked whether the session may end, then told it was cancelled, it printed the next document; told the session ends, it ended with 0"
 
 echo "-- installer"
 setup="$(ls "$dist"/taluvoprint-*-setup.exe | head -n 1)"

@@ -1,0 +1,94 @@
+// Windows asks whether the session may end, and another program may still cancel the end: the
+// program finishes the file at hand, takes no other, and works on when the end was cancelled.
+#include "FormFixture.h"
+#include "app/SessionEnd.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A4 documents matching "*boleto*", printed through the SumatraPDF stand-in.
+void startWithDocuments(FormFixture& f)
+{
+    f.fakes.install(QStringLiteral("sumatra.exe"));
+    f.folder.write("taluvoprint.cfg", (QStringList{QStringLiteral("sem recortes"), "Somente Etiqueta",
+                                                   "Envios", "Envios", "Envios", f.folder.mkdir("origem"),
+                                                   f.folder.mkdir("destino"), "1", "*boleto*"}
+                                           .join("\r\n") +
+                                       "\r\n")
+                                          .toUtf8());
+    f.programs.setStopRequest(&f.stop);
+    f.start();
+    f.timer()->stop();
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+} // namespace
+
+TEST(SessionEnd, TheFileAtHandIsFinishedNoOtherIsTakenAndACancelledEndWorksOn)
+{
+    FormFixture f;
+    startWithDocuments(f);
+    f.fakes.setSleepMs(1500);
+    f.folder.write("origem/boleto1.pdf", "%PDF-1.4");
+    f.folder.write("origem/boleto2.pdf", "%PDF-1.4");
+    f.firstLook();
+    SessionEnd sessionEnd(*f.form, f.stop, std::chrono::seconds(8));
+
+    f.form->TimerTimer();
+    ASSERT_TRUE(waitUntil([&] { return !f.fakes.calls().isEmpty(); }, 10000)) << "no document was printed";
+    QElapsedTimer answered;
+    answered.start();
+    sessionEnd.query();
+    EXPECT_GE(answered.elapsed(), 500) << "the answer did not wait for the file at hand";
+    EXPECT_FALSE(f.form->cycleRunning());
+    EXPECT_EQ(f.fakes.calls().size(), 1);
+    EXPECT_EQ(f.folder.files().filter("boleto").size(), 2);
+    EXPECT_TRUE(f.folder.exists("origem/boleto2.pdf")) << "a new file was taken";
+    EXPECT_FALSE(f.tick(1000)) << "a cycle started while the session may end";
+
+    f.fakes.setSleepMs(0);
+    sessionEnd.cancelled();
+    EXPECT_TRUE(waitUntil([&] { return f.fakes.calls().size() == 2 && !f.form->cycleRunning(); }, 10000))
+        << "no cycle after the cancelled end";
+    EXPECT_FALSE(f.folder.exists("origem/boleto2.pdf"));
+    EXPECT_FALSE(f.stop.requested());
+}
+
+// A file whose print is not over by the deadline is put back as found, with no error, and is
+// printed once the end was cancelled.
+TEST(SessionEnd, AFileNotFinishedByTheDeadlineIsPutBackAndTakenAfterACancelledEnd)
+{
+    FormFixture f;
+    startWithDocuments(f);
+    f.fakes.setSleepMs(20000);
+    f.folder.write("origem/boleto1.pdf", "%PDF-1.4");
+    f.firstLook();
+    SessionEnd sessionEnd(*f.form, f.stop, std::chrono::milliseconds(500));
+
+    f.form->TimerTimer();
+    ASSERT_TRUE(waitUntil([&] { return !f.fakes.calls().isEmpty(); }, 10000)) << "no document was printed";
+    QElapsedTimer answered;
+    answered.start();
+    sessionEnd.query();
+    EXPECT_LT(answered.elapsed(), 5000);
+    EXPECT_FALSE(f.form->cycleRunning());
+    EXPECT_TRUE(f.folder.exists("origem/boleto1.pdf")) << f.folder.files().join(", ").toStdString();
+    for (int row = 0; row < f.log.count(); ++row)
+        EXPECT_FALSE(f.log.text(row).contains(" ERRO")) << f.log.text(row).toStdString();
+
+    f.fakes.setSleepMs(0);
+    sessionEnd.cancelled();
+    EXPECT_TRUE(
+        waitUntil([&] { return !f.folder.exists("origem/boleto1.pdf") && !f.form->cycleRunning(); }, 10000))
+        << "not printed after the cancelled end";
+    EXPECT_EQ(f.fakes.calls().size(), 2);
+}
