@@ -43,6 +43,10 @@ public:
     // The files the system told were closed after writing or moved in since the last call,
     // spelt as the searches spell their paths; none where the finder hears no such notices.
     virtual QSet<QString> takeClosedFiles() { return {}; }
+
+    // The source folder is not there: what holds it open (a watch of the tree, on Windows)
+    // lets it go, so that the user can remove it and make it again.
+    virtual void sourceMissing() {}
 };
 
 // Ascending text order with letter case ignored; equal paths keep their order.

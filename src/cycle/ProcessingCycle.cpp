@@ -167,6 +167,7 @@ void ProcessingCycle::TimerTimer(const CycleControls& controls)
 bool ProcessingCycle::run(const CycleInputs& inputs)
 {
     if (!isFolder(inputs.origemFolder)) {
+        m_finder.sourceMissing();
         m_display.setStatus(QStringLiteral("Diretório de origem não foi localizado !"));
         return false;
     }

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-SharedWalk::SharedWalk(const Clock& clock, const FolderTimeTrust& trust) : m_revisits(Revisits{clock, trust, {}})
+SharedWalk::SharedWalk(const Clock& clock, const FolderTimeTrust& trust)
+    : m_revisits(Revisits{clock, trust, {}})
 {
     m_listing.leaveOutFilesHolding(kHandledMark);
     m_listing.useFolderWatch(true);
@@ -56,4 +57,10 @@ SearchResult SharedWalk::findSorted(const QString& folder, const QStringList& ma
 void SharedWalk::treeMayHaveChanged()
 {
     m_root.reset();
+}
+
+void SharedWalk::sourceMissing()
+{
+    m_root.reset();
+    m_listing.stopWatching();
 }

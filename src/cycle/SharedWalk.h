@@ -27,6 +27,7 @@ public:
     void treeMayHaveChanged() override;
     // Told at the revisits, where the system tells (see FileTree::takeClosedFiles).
     QSet<QString> takeClosedFiles() override { return m_listing.takeClosedFiles(); }
+    void sourceMissing() override;
 
     // What becomes readable (Windows: is set) as soon as the system queues a notice of a change
     // in the tree, for the program to start a cycle then; -1 when revisits hear no notices (the

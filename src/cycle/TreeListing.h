@@ -18,6 +18,7 @@ public:
     // Leaves files out of later walks (see FileTree::leaveOutFilesHolding).
     void leaveOutFilesHolding(const QString& text) { m_tree.leaveOutFilesHolding(text); }
     void useFolderWatch(bool use) { m_tree.useFolderWatch(use); }
+    void stopWatching() { m_tree.stopWatching(); }
     QSet<QString> takeClosedFiles() { return m_tree.takeClosedFiles(); }
     qintptr noticeDescriptor() const { return m_tree.noticeDescriptor(); }
 

@@ -307,6 +307,15 @@ void FileTree::useFolderWatch(bool use)
     }
 }
 
+void FileTree::stopWatching()
+{
+#ifdef Q_OS_WIN
+    if (m_watch)
+        m_watch->watchTree(QString());
+#endif
+    m_stampedRoot.reset();
+}
+
 bool FileTree::isUnchanged(qsizetype folder, const FolderWatch::Notices& notices, bool samePath) const
 {
     const FolderRecord& record = m_records[folder];

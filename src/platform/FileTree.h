@@ -52,6 +52,9 @@ public:
                  Reading reading = Reading::ChangedFolders);
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.
     void useFolderWatch(bool use);
+    // Lets go of the watched tree until the next revisit, which reads every folder. On Windows
+    // the watch holds the root open, which keeps it from being removed and made again.
+    void stopWatching();
     // The paths of the files the system told were closed after writing or moved in, as told
     // at the revisits since the last call, spelt as the walk spells them; then forgets them.
     QSet<QString> takeClosedFiles() { return std::exchange(m_closedFiles, {}); }

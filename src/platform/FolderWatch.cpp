@@ -93,9 +93,13 @@ void FolderWatch::keepOnly(const QSet<int>& inUse)
 }
 
 #elif defined(Q_OS_WIN)
+#include "platform/FolderStamp.h"
+
 #include <QDir>
 #include <windows.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct FolderWatch::Tree
@@ -159,11 +163,31 @@ void FolderWatch::issue()
     // watchTree() tries again.
 }
 
+namespace {
+
+// Which folder the handle holds, as its volume and file index.
+std::optional<std::pair<quint64, quint64>> identityOf(HANDLE folder)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder, &info))
+        return std::nullopt;
+    return std::pair<quint64, quint64>{info.dwVolumeSerialNumber,
+                                       (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+} // namespace
+
 void FolderWatch::watchTree(const QString& realRoot)
 {
     const QString root = realRoot.toCaseFolded();
-    if (m_tree && m_tree->root == root && m_tree->pending)
-        return;
+    if (m_tree && m_tree->root == root && m_tree->pending) {
+        // A root removed and made again under its name is another folder, whose changes the
+        // old one's watch never tells.
+        const std::optional<FolderStamp> now = folderStamp(realRoot);
+        const auto held = identityOf(m_tree->folder);
+        if (now && held && held->first == now->device && held->second == now->identity)
+            return;
+    }
     const bool wasLost = m_tree && m_tree->lost;
     stopTree();
     if (realRoot.isEmpty() || m_fd == -1)
