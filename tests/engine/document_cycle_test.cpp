@@ -3,8 +3,8 @@
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
-#include "support/MissingPrograms.h"
 #include "support/DocumentRig.h"
+#include "support/MissingPrograms.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     CycleRig rig;
     QFile::remove(QDir(rig.fakes.folder()).filePath("sumatra.exe"));
     rig.patterns({"boleto*"}, {"nf*"});
-    const QString boleto = rig.source.write("boleto.pdf", "%PDF");
+    rig.source.write("boleto.pdf", "%PDF");
     rig.source.write("9.cup", "%PDF");
     rig.source.write("nf.pdf", "%PDF");
 
@@ -124,7 +124,8 @@ TEST(DocumentCycle, WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNoth
     rig.cycle.TimerTimer(rig.window);
 
     // It keeps its found name, to be printed once SumatraPDF is there.
-    const QString failed = boleto + " ERRO AO IMPRIMIR DOCUMENTO A4" + kMissingSumatra;
+    const QString failed =
+        rig.source.shownPath("boleto.pdf") + " ERRO AO IMPRIMIR DOCUMENTO A4" + kMissingSumatra;
     EXPECT_EQ(rig.entries(), QStringList({failed, failed}));
     EXPECT_EQ(rig.source.files(), QStringList({"9.cup", "boleto.pdf", "nf.pdf"}));
     EXPECT_TRUE(rig.calls().isEmpty());

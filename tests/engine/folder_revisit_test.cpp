@@ -41,7 +41,8 @@ QStringList listing(const FileTree& tree, const QString& root)
     for (const QString& folder : tree.folders())
         entries << QDir(root).relativeFilePath(folder);
     for (const FileTree::File& file : tree.files())
-        entries << QDir(root).relativeFilePath(tree.folders().at(file.folder)) + " | " + tree.name(file).toString();
+        entries << QDir(root).relativeFilePath(tree.folders().at(file.folder)) + " | " +
+                       tree.name(file).toString();
     return entries;
 }
 
@@ -79,14 +80,21 @@ const QList<TreeChange> kChanges{
      {"2025/01/001/a_processado1.alm", "2025/01/002/b_processado2.alm", "2025/02/001/c.alm"},
      [](const TempTree& t) { t.write("2025/01/002/novo.alm"); },
      1},
-    {"a file renamed", {"x/velho.alm", "x/outro.sgc", "y/z.alm"},
-     [](const TempTree& t) { renameOrFail(t, "x/velho.alm", "x/novo.alm"); }, 1},
-    {"a file removed", {"x/a.alm", "x/b.alm", "y/c.alm"}, [](const TempTree& t) { QFile::remove(t.filePath("x/a.alm")); },
+    {"a file renamed",
+     {"x/velho.alm", "x/outro.sgc", "y/z.alm"},
+     [](const TempTree& t) { renameOrFail(t, "x/velho.alm", "x/novo.alm"); },
      1},
-    {"a handled file renamed back", {"x/a_processado3.alm", "y/b.alm"},
-     [](const TempTree& t) { renameOrFail(t, "x/a_processado3.alm", "x/a.alm"); }, 1},
+    {"a file removed",
+     {"x/a.alm", "x/b.alm", "y/c.alm"},
+     [](const TempTree& t) { QFile::remove(t.filePath("x/a.alm")); },
+     1},
+    {"a handled file renamed back",
+     {"x/a_processado3.alm", "y/b.alm"},
+     [](const TempTree& t) { renameOrFail(t, "x/a_processado3.alm", "x/a.alm"); },
+     1},
     {"a folder added", {"x/a.alm", "y/b.alm"}, [](const TempTree& t) { t.write("x/nova/funda/c.alm"); }, 3},
-    {"a folder replaced by another with the same name", {"x/pasta/a.alm", "x/pasta/sub/b.alm", "outra/c.alm"},
+    {"a folder replaced by another with the same name",
+     {"x/pasta/a.alm", "x/pasta/sub/b.alm", "outra/c.alm"},
      [](const TempTree& t) {
          ASSERT_TRUE(QDir(t.filePath("x/pasta")).removeRecursively());
          const TempTree outside;
@@ -94,7 +102,8 @@ const QList<TreeChange> kChanges{
          ASSERT_TRUE(QDir().rename(outside.filePath("fora"), t.filePath("x/pasta")));
      },
      2},
-    {"two folders swapped along the path", {"a/b/c/um.alm", "a/d/c/dois.alm"},
+    {"two folders swapped along the path",
+     {"a/b/c/um.alm", "a/d/c/dois.alm"},
      [](const TempTree& t) {
          renameOrFail(t, "a/b", "a/troca");
          renameOrFail(t, "a/d", "a/b");
@@ -117,8 +126,9 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Tell, Revisit, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByNotices" : "ByStamps"; });
+INSTANTIATE_TEST_SUITE_P(Tell, Revisit, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "ByNotices" : "ByStamps";
+});
 
 TEST_P(Revisit, ReadsOnlyTheChangedFoldersAndListsWhatAFreshWalkLists)
 {
@@ -210,7 +220,8 @@ protected:
     static bool writeLimit(qint64 limit)
     {
         QFile file(limitFile());
-        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(limit) + '\n') > 0 && file.flush();
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(limit) + '\n') > 0 &&
+               file.flush();
     }
 
     // Runs `make`, which makes the watch, and gives how many notices its queue holds. A
@@ -281,7 +292,8 @@ TEST_F(NoticeQueue, AFileWrittenWhileItOverflowedIsTakenInTheNextCycle)
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_FALSE(rig.entries().isEmpty());
-    EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("b/novo_processado17.alm"));
+    EXPECT_EQ(rig.entries().first(),
+              "Arquivo processado -------> " + rig.source.filePath("b/novo_processado17.alm"));
 }
 
 TEST(RevisitingWalk, TrustsTheFolderTimesOfALocalDisk)
@@ -293,8 +305,9 @@ TEST(RevisitingWalk, TrustsTheFolderTimesOfALocalDisk)
 TEST(RevisitingWalk, LeavesHandledFilesOutAndFindsTheRestAsAWalkOfEverySearch)
 {
     TempTree root;
-    for (const char* name : {"a.alm", "a_processado1.alm", "b.PROCESSADO.alm", "pasta processado/c.alm",
-                             "pasta processado/sub/d.alm", "z/e_labels.pdf", "z/e_processado2.pdf", "Z/f.ALM"})
+    for (const char* name :
+         {"a.alm", "a_processado1.alm", "b.PROCESSADO.alm", "pasta processado/c.alm",
+          "pasta processado/sub/d.alm", "z/e_labels.pdf", "z/e_processado2.pdf", "Z/f.ALM"})
         root.write(name);
     FakeClock clock;
     const TrustEvery trust;
@@ -356,7 +369,8 @@ TEST_P(Revisit, AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle)
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
     ASSERT_FALSE(rig.entries().isEmpty());
-    EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("2025/11/17/novo_processado17.alm"));
+    EXPECT_EQ(rig.entries().first(),
+              "Arquivo processado -------> " + rig.source.shownPath("2025/11/17/novo_processado17.alm"));
     EXPECT_TRUE(rig.source.exists("2025/11/17/novo_processado17.alm"));
 }
 

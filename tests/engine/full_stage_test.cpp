@@ -429,9 +429,9 @@ TEST(FullStage, CycleHandlesBothKindsOnlyWhileChkFullIsTicked)
               QStringList({"loja_productos_processado17.txt", "loja_produtos_processado17.txt"}));
     EXPECT_EQ(rig.log.count(), 4);
     EXPECT_TRUE(rig.logTexts()[1].startsWith("--- Etiquetas Full -------> " +
-                                             rig.tree.filePath("loja_produtos.txt")));
+                                             rig.tree.shownPath("loja_produtos.txt")));
     EXPECT_TRUE(rig.logTexts()[3].startsWith("--- Etiquetas Full -------> " +
-                                             rig.tree.filePath("loja_productos.txt")));
+                                             rig.tree.shownPath("loja_productos.txt")));
 }
 
 } // namespace

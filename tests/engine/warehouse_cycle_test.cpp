@@ -1,6 +1,7 @@
 // The warehouse label stages inside a real cycle with the real document stages and stand-in programs.
 #include "support/WholeCycleRig.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,10 +16,11 @@ QByteArray oneLabel(const QByteArray& marker)
 TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond)
 {
     WarehouseCycleRig rig;
-    const QString almA = rig.source.write("a.alm", oneLabel("ALM"));
-    const QString almB = rig.source.write("b.ALM", oneLabel("ALM"));
-    const QString sgcA = rig.source.write("a.sgc", oneLabel("SGC"));
-    const QString sgcB = rig.source.write("b.sgc", oneLabel("SGC"));
+    // As the log shows them.
+    const QString almA = QDir::toNativeSeparators(rig.source.write("a.alm", oneLabel("ALM")));
+    const QString almB = QDir::toNativeSeparators(rig.source.write("b.ALM", oneLabel("ALM")));
+    const QString sgcA = QDir::toNativeSeparators(rig.source.write("a.sgc", oneLabel("SGC")));
+    const QString sgcB = QDir::toNativeSeparators(rig.source.write("b.sgc", oneLabel("SGC")));
     for (const char* name : {"boleto.pdf", "9.cup", "nf.pdf"})
         rig.source.write(name, "dados");
 
@@ -39,9 +41,9 @@ TEST(WarehouseCycle, ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSe
     const QStringList second = rig.entries().mid(2);
     ASSERT_GE(second.size(), 4);
     EXPECT_EQ(second.mid(0, 4),
-              QStringList({"Arquivo processado -------> " + rig.source.filePath("b_processado17.alm"),
+              QStringList({"Arquivo processado -------> " + rig.source.shownPath("b_processado17.alm"),
                            "--- Etiquetas ALMOXARIFADO> " + almB + " - Etiquetas impressas: 3",
-                           "Arquivo processado -------> " + rig.source.filePath("b_processado17.sgc"),
+                           "Arquivo processado -------> " + rig.source.shownPath("b_processado17.sgc"),
                            "--- Etiquetas SGC --------> " + sgcB + " - Etiquetas impressas: 3"}));
     EXPECT_EQ(rig.printers.pages.size(), 2);
     EXPECT_EQ(rig.programsCalled(), QStringList({"sumatra.exe", "spool.exe", "sumatra.exe"}));

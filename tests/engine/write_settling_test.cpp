@@ -78,7 +78,9 @@ class Holder
 public:
     explicit Holder(const QString& path)
     {
-        m_shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$0\"; echo aberto; exec sleep 60"), path});
+        m_shell.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$0\"; echo aberto; exec sleep 60"), path});
         m_ready = m_shell.waitForReadyRead(10000);
     }
     ~Holder() { close(); }
@@ -168,7 +170,8 @@ TEST(WriteSettling, APartialDownloadBesideHoldsTheFileUntilItWasLeftAloneForTenM
     looks.wait(5min - 1ms);
     EXPECT_TRUE(looks.take(both).isEmpty());
     looks.wait(1ms);
-    EXPECT_EQ(looks.take(both), QStringList{"123_labels.pdf"}) << "a browser that crashed left its .part behind";
+    EXPECT_EQ(looks.take(both), QStringList{"123_labels.pdf"})
+        << "a browser that crashed left its .part behind";
     looks.wait(5min);
     EXPECT_EQ(looks.take(both), both);
 }
@@ -222,8 +225,10 @@ TEST(WriteSettling, AFileWrittenSlowlyOnAShareWithALaggingClockIsPrintedWholeOnc
         rig.cycle.TimerTimer(rig.window);
         rig.clock.advance(3s);
     }
-    EXPECT_EQ(rig.entries(), QStringList({"Arquivo processado -------> " + rig.source.filePath("55_processado17.alm"),
-                                          "--- Etiquetas ALMOXARIFADO> " + path + " - Etiquetas impressas: 3"}));
+    EXPECT_EQ(rig.entries(),
+              QStringList({"Arquivo processado -------> " + rig.source.shownPath("55_processado17.alm"),
+                           "--- Etiquetas ALMOXARIFADO> " + rig.source.shownPath("55.alm") +
+                               " - Etiquetas impressas: 3"}));
     ASSERT_EQ(rig.printers.pages.size(), 1);
     EXPECT_EQ(rig.printers.pages.first().images.size(), 3);
 }
@@ -240,11 +245,12 @@ TEST(WriteSettling, AFileKeptOpenByAWriterThatPausesWaitsUntilItIsClosed)
         rig.clock.at = kNow;
         const QString path = rig.source.filePath("55.alm");
         QProcess writer; // writes each line it reads into the file, which it holds open
-        writer.start(QStringLiteral("sh"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("exec 3>>\"$0\"; while IFS= read -r line; do printf '%s\\r\\n' \"$line\" >&3; "
-                                     "done"),
-                      path});
+        writer.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec 3>>\"$0\"; while IFS= read -r line; do printf '%s\\r\\n' \"$line\" >&3; "
+                            "done"),
+             path});
         ASSERT_TRUE(writer.waitForStarted());
         QByteArray first = almRecord(1);
         writer.write(first.replace("\r\n", "\n"));
@@ -296,7 +302,8 @@ TEST(WriteSettling, AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt)
             rig.cycle.TimerTimer(rig.window);
         }
         ASSERT_FALSE(rig.entries().isEmpty());
-        EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("55_processado17.alm"));
+        EXPECT_EQ(rig.entries().first(),
+                  "Arquivo processado -------> " + rig.source.filePath("55_processado17.alm"));
         ASSERT_EQ(rig.printers.pages.size(), 1);
         EXPECT_EQ(rig.printers.pages.first().images.size(), 1);
         EXPECT_EQ(rig.source.files(), QStringList{"55_processado17.alm"});
@@ -323,7 +330,8 @@ TEST(WriteSettling, ABrowserDownloadIsCroppedOnceWhenItIsComplete)
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.programsCalled(), QStringList({"gs", "gs", "gs", "sumatra.exe", "sumatra.exe"}));
     ASSERT_FALSE(rig.entries().isEmpty());
-    EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("123_processado17.pdf"));
+    EXPECT_EQ(rig.entries().first(),
+              "Arquivo processado -------> " + rig.source.filePath("123_processado17.pdf"));
 }
 
 // An empty ALM file that stays empty is handled once it stayed so for ten seconds: it prints
@@ -341,6 +349,7 @@ TEST(WriteSettling, AnEmptyFileLeftAloneIsHandledAsAnyOther)
     rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.source.files(), QStringList{"vazio_processado17.alm"});
-    EXPECT_EQ(rig.entries().first(), "Arquivo processado -------> " + rig.source.filePath("vazio_processado17.alm"));
+    EXPECT_EQ(rig.entries().first(),
+              "Arquivo processado -------> " + rig.source.shownPath("vazio_processado17.alm"));
     EXPECT_TRUE(rig.printers.pages.isEmpty());
 }

@@ -26,16 +26,10 @@ not_under_wine=(
   'FullStage.ProductoFileCutsItsOwnColumnsAndLeavesEscapesAsTheyAre'
   'FullStage.SecondRowOfLabelOneAloneLeavesTheOldSecondLabelOut'
   'WindowHeader.BarcodesShowRealSymbolsAndFollowTheirComponents'
-  # The log shows paths with Windows' separators (C:\...), these expected texts spell them with
-  # '/' as Linux shows them.
-  'WriteSettling.AnAlmFileWrittenLineByLineIsTakenWholeOnceItSettled'
-  'WriteSettling.AnOldEmptyFileIsHandledAsAnyOther'
-  'WriteSettling.AnEmptyFileLeftAloneIsHandledAsAnyOther'
-  'WriteSettling.AFileWrittenSlowlyOnAShareWithALaggingClockIsPrintedWholeOnce'
-  'WarehouseCycle.ErrorInTheFirstSgcFileEndsTheCycleAndTheNextCycleTakesTheSecond'
-  'FullStage.CycleHandlesBothKindsOnlyWhileChkFullIsTicked'
-  'DocumentCycle.WithoutSumatraEachCycleLogsTheFirstA4FileAgainAndHandlesNothingAfterIt'
-  'Tell/Revisit.AFileAddedDeepInATreeOfHandledFilesIsTakenInTheNextCycle/ByStamps'
+  # Wine keeps a folder that was removed while a handle holds it open (the watch of the source
+  # tree does) until that handle closes, so it is still there for the folder check. Windows
+  # hides it at once (its removal pending), the check fails, and the watch lets it go.
+  'Faults.SourceFolderDeletedAndCreatedAgain'
   # Their Ghostscript stand-in is named "gs", Linux's name; Windows starts programs named .exe
   # only, and the program looks for gswin64c.exe/gswin32c.exe there (WindowsCommandLine.* runs
   # the Windows names).
