@@ -50,6 +50,31 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+// The window's own timer, due every 10 ms from its making, tells how long the event loop went
+// without running.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.elapsed() - m_last);
+            m_last = m_clock.elapsed();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    qint64 longestStallMs() const { return m_longest; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 // The Ghostscript stand-in, under the name the program runs on this system.
 #ifdef Q_OS_WIN
 const QString kGhostscript = QStringLiteral("gswin64c.exe");
@@ -237,17 +262,7 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
     f.folder.write("origem/123_labels.pdf", "%PDF-1.4");
     f.firstLook();
 
-    // The window's own timer, due every 10 ms, tells how long its event loop went without
-    // running; a click on "Ajuda" must be answered meanwhile.
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    // A click on "Ajuda" must be answered meanwhile.
     bool helpShownDuringTheCycle = false;
     QString statusDuringTheCycle;
     QString tooltipDuringTheCycle;
@@ -259,13 +274,12 @@ TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
         statusDuringTheCycle = f.form->statusText();
         tooltipDuringTheCycle = f.notifier.summary;
     });
-    clock.start();
-    probe.start();
+    const StallProbe probe;
     ASSERT_TRUE(f.tick(30000));
-    const qint64 cycleMs = clock.elapsed();
 
-    EXPECT_GE(cycleMs, 2500) << "the stand-in did hold the cycle";
-    EXPECT_LT(longest, 200) << "the event loop stood still while the cycle waited for the program";
+    EXPECT_GE(probe.elapsedMs(), 2500) << "the stand-in did hold the cycle";
+    EXPECT_LT(probe.longestStallMs(), 200)
+        << "the event loop stood still while the cycle waited for the program";
     EXPECT_TRUE(helpShownDuringTheCycle);
     EXPECT_FALSE(f.fakes.calls().isEmpty());
     // The user sees what it is doing, and the status comes back once it is done.
@@ -297,20 +311,11 @@ TEST(WindowCycle, TheWindowAnswersWhileTheSourceFolderDoesNot)
     });
     const auto joined = qScopeGuard([&server] { server.join(); });
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    clock.start();
-    probe.start();
+    const StallProbe probe;
     ASSERT_TRUE(f.tick(30000));
-    EXPECT_GE(clock.elapsed(), 2500) << "the look at the share did not wait";
-    EXPECT_LT(longest, 200) << "the event loop stood still while the cycle looked at the share";
+    EXPECT_GE(probe.elapsedMs(), 2500) << "the look at the share did not wait";
+    EXPECT_LT(probe.longestStallMs(), 200)
+        << "the event loop stood still while the cycle looked at the share";
     EXPECT_EQ(f.form->statusText(), "Diretório de origem não foi localizado !");
 }
 
