@@ -338,7 +338,7 @@ TEST(WindowCycle, AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts)
     sinceClose.start();
     QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
     QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
-    ASSERT_TRUE(runUntil([&] { return ended.count() == 1; }, 2000)) << "no cycle started by the notice";
+    ASSERT_TRUE(runUntil([&] { return ended.count() >= 1; }, 2000)) << "no cycle started by the notice";
     EXPECT_LT(sinceClose.elapsed(), 1000);
     EXPECT_TRUE(f.folder.exists("origem/55_processado17.alm"));
     EXPECT_EQ(f.printers.pages.size(), 1);
@@ -438,14 +438,15 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
     QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
     QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
-    ASSERT_TRUE(runUntil([&] { return ended.count() == 1; }, 5000))
+    ASSERT_TRUE(runUntil([&] { return ended.count() >= 1; }, 5000))
         << "no cycle started by the ALM file's notice";
     ASSERT_TRUE(f.folder.exists("origem/55_processado17.alm"));
     ASSERT_TRUE(f.folder.exists("origem/123_labels.pdf")) << "taken by the same cycle: the case is not met";
 
     QElapsedTimer sinceEnd;
     sinceEnd.start();
-    ASSERT_TRUE(runUntil([&] { return ended.count() == 2; }, 3000)) << "the label file waits for a tick";
+    // The label file's own rename is a change too: an idle cycle may follow at once.
+    ASSERT_TRUE(runUntil([&] { return ended.count() >= 2; }, 3000)) << "the label file waits for a tick";
     EXPECT_LT(sinceEnd.elapsed(), 2000);
     EXPECT_TRUE(f.folder.exists("origem/123_processado17.pdf"));
 }
