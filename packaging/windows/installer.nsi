@@ -10,6 +10,7 @@ SetCompressor /SOLID lzma
 
 !define APP "Taluvo Print"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TaluvoPrint"
+!define NOT_ENDED "O ${APP} em execução não terminou. Finalize-o pelo ícone da bandeja (Finalizar) e execute o instalador de novo."
 
 Name "${APP}"
 OutFile "${OUTFILE}"
@@ -32,14 +33,23 @@ Var wasRunning
 
 ; The copy run from the Start menu holds its files open: it is asked, through the pipe a second
 ; start uses, to end as at a session's end, and this waits until its process is gone. Exit code 0:
-; it was running and has ended.
+; it was running and has ended; 1: none was running. A copy that did not answer or did not end
+; would be left running files half replaced: nothing is changed, and the installer ends with 2.
 !macro EndRunningCopy un
 Function ${un}EndRunningCopy
   StrCpy $wasRunning 0
   IfFileExists "$INSTDIR\taluvoprint.exe" 0 done
+  ClearErrors
   ExecWait '"$INSTDIR\taluvoprint.exe" --desktop-start --end-running-copy' $0
-  IntCmp $0 0 0 done done
+  IfErrors done ; a program that cannot start runs nowhere
+  StrCmp $0 1 done
+  StrCmp $0 0 0 notEnded
   StrCpy $wasRunning 1
+  Goto done
+  notEnded:
+    MessageBox MB_OK|MB_ICONSTOP "${NOT_ENDED}" /SD IDOK
+    SetErrorLevel 2
+    Quit
   done:
 FunctionEnd
 !macroend

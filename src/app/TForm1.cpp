@@ -84,8 +84,13 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     setWindowTitle(kWindowCaption);
     setWindowIcon(QIcon(Pictures::kAppIcon));
     setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred; on a screen smaller than the window, its title bar and left edge stay on
+        // the screen (a window's position is its frame's).
+        const QRect available = screen->availableGeometry();
+        const QPoint centred = available.center() - rect().center();
+        move(qMax(centred.x(), available.left()), qMax(centred.y(), available.top()));
+    }
 
     Panel3 = new HeaderPanel(m_header, this);
     Panel3->setGeometry(0, 0, kClientWidth, 112);

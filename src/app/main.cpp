@@ -1,6 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/DesktopStart.h"
 #include "app/ImageList.h"
+#include "app/LayoutPixels.h"
 #include "app/SessionEnd.h"
 #include "app/StartWithSession.h"
 #include "app/TForm1.h"
@@ -49,8 +50,7 @@ int main(int argc, char* argv[])
 {
     keepFreedMemoryForReuse();
     const bool headless = selectOffscreenWithoutDisplay();
-    // The window is laid out in screen pixels and is not scaled with the screen's resolution.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
+    keepLayoutPixels();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);

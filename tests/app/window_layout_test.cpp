@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -79,7 +80,20 @@ TEST(WindowLayout, WindowIsFixedCentredAndCaptioned)
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form.windowIcon().isNull());
-    EXPECT_EQ(form.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    // Along each side: centred on the screen where it fits, else from the screen's edge, so
+    // that the title bar stays on a smaller screen (the offscreen one is 800 by 600).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect window = form.geometry();
+    if (window.width() <= screen.width()) {
+        EXPECT_EQ(window.center().x(), screen.center().x());
+    } else {
+        EXPECT_EQ(form.frameGeometry().left(), screen.left());
+    }
+    if (window.height() <= screen.height()) {
+        EXPECT_EQ(window.center().y(), screen.center().y());
+    } else {
+        EXPECT_EQ(form.frameGeometry().top(), screen.top());
+    }
 }
 
 TEST(WindowLayout, EveryControlHasItsNameKindPlaceAndCaption)
@@ -218,6 +232,76 @@ TEST(WindowLayout, StatusBarHasOneCentredWhiteNarrowPanel)
     EXPECT_TRUE(drawn.contains("Narrow")) << drawn.toStdString();
 #endif
     EXPECT_EQ(panel->text(), f.form->statusText());
+}
+
+namespace {
+
+// The room a caption takes in its control as the style draws it: the text in the control's
+// font, and a tick box's or radio button's mark, or a button's picture, beside it.
+QSize roomOf(const QWidget* widget, const QString& caption)
+{
+    QSize room = widget->fontMetrics().size(Qt::TextShowMnemonic, caption);
+    const QStyle* style = widget->style();
+    if (qobject_cast<const QCheckBox*>(widget))
+        room.rwidth() += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
+    else if (qobject_cast<const QRadioButton*>(widget))
+        room.rwidth() += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
+                         style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
+    else if (auto* button = qobject_cast<const QPushButton*>(widget); button && !button->icon().isNull())
+        room.rwidth() += button->iconSize().width() + 4;
+    return room;
+}
+
+} // namespace
+
+// The window is drawn at its layout's pixels whatever the screen's resolution: under Wine the
+// Windows platform runs this at LogPixels 96 and 144, as a scaling of 100 and 150 %. Every
+// caption fits its control, on the window and on its help panel, no label sized to its text runs
+// into a neighbour, and the title bar and left edge are on the screen. TALUVO_WINDOW_PICTURE
+// names a file for the window's picture (and one ending in "-ajuda" for the help panel's), to
+// be looked at.
+TEST(WindowLayout, EveryCaptionFitsItsBoxAtTheScreensResolution)
+{
+    FormFixture f;
+    TForm1& form = f.start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    std::cout << "drawn by the " << QGuiApplication::platformName().toStdString()
+              << " platform on a screen of " << form.screen()->physicalDotsPerInch() << " dpi, "
+              << form.screen()->logicalDotsPerInch() << " for its fonts\n";
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_GE(form.frameGeometry().top(), screen.top());
+    EXPECT_GE(form.frameGeometry().left(), screen.left());
+
+    QString picture = qEnvironmentVariable("TALUVO_WINDOW_PICTURE");
+    for (const bool help : {false, true}) {
+        SCOPED_TRACE(help ? "with the help panel" : "the window");
+        f.control("panelAjuda")->setVisible(help);
+        for (QWidget* widget : form.findChildren<QWidget*>()) {
+            const QString caption = captionOf(widget);
+            if (caption.isEmpty() || !widget->isVisibleTo(&form))
+                continue;
+            SCOPED_TRACE((widget->objectName() + u' ' + caption).toStdString());
+            const QSize room = roomOf(widget, caption);
+            EXPECT_LE(room.width(), widget->contentsRect().width());
+            EXPECT_LE(room.height(), widget->contentsRect().height());
+            if (!qobject_cast<QLabel*>(widget))
+                continue;
+            for (const QWidget* neighbour :
+                 widget->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (neighbour != widget && neighbour->isVisibleTo(&form) &&
+                    neighbour->objectName() != "panelAjuda") {
+                    EXPECT_FALSE(widget->geometry().intersects(neighbour->geometry()))
+                        << neighbour->objectName().toStdString();
+                }
+            }
+        }
+        if (!picture.isEmpty()) {
+            EXPECT_TRUE(form.grab().save(picture));
+            picture.insert(picture.lastIndexOf(u'.'), QStringLiteral("-ajuda"));
+        }
+    }
 }
 
 TEST(WindowHeader, BarcodesShowRealSymbolsAndFollowTheirComponents)

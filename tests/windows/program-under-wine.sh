@@ -2,10 +2,10 @@
 # The real taluvoprint.exe under Wine, for what only Windows does at the program's edges: a second
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
-# later cycle; a session's end cancelled and then carried out; then the installer: silent
-# install, the installed program starting with the windows platform under Xvfb, started from
-# its Start-menu shortcut printing an A4 document, installed again over that running copy,
-# silent uninstall ending it and leaving the user's settings.
+# later cycle; a session's end cancelled and then carried out; the window at a scaling of 100 and
+# 150 %; then the installer: silent install, the installed program starting with the windows
+# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, installed
+# again over that running copy, silent uninstall ending it and leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -161,6 +161,24 @@ outcome="$(timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/sessi
 wineserver -k 2>/dev/null || true
 step "asked whether the session may end, then told it was cancelled, it printed the next document; told the session ends, it ended with 0"
 
+echo "-- the window at a scaling of 100 and 150 %"
+# The windows platform under Xvfb at Windows' resolution for each scaling (LogPixels 96 and 144),
+# on a screen lower and narrower than the window. The pictures stay in the build folder.
+for dpi in 96 144; do
+  wineserver -k 2>/dev/null || true
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+  outcome="$(cd "$winbuild" && TALUVO_WINDOW_PICTURE="$(windows_path "$winbuild/window-$dpi.png")" timeout 180 \
+    xvfb-run -a -s "-screen 0 1024x600x24" env WINEQT_QPA_PLATFORM=windows wine bin/app_tests.exe \
+    --gtest_brief=1 --gtest_filter=WindowLayout.EveryCaptionFitsItsBoxAtTheScreensResolution 2>&1)" ||
+    fail "the window at LogPixels $dpi: $outcome"
+  grep -q "drawn by the windows platform .* 96 for its fonts" <<<"$outcome" || fail "not drawn as asked: $outcome"
+done
+wineserver -k 2>/dev/null || true
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wineserver -w
+step "every caption fits its box at LogPixels 96 and 144, title bar on a smaller screen: $winbuild/window-{96,144}{,-ajuda}.png"
+
 echo "-- installer"
 setup="$(ls "$dist"/taluvoprint-*-setup.exe | head -n 1)"
 [ -f "$setup" ] || fail "no installer in $dist"
@@ -210,6 +228,21 @@ running="$(copies)"
 [ "$(echo "$running" | grep -c .)" = 1 ] || fail "not one installed copy running: $running"
 printf 'obsoleto\r\n' >"$installed/obsoleto.dll"
 printf 'obsoleto.dll\r\n' >>"$installed/taluvoprint.files"
+
+# A copy that does not answer (stopped here) would be left running files half replaced: the
+# installer changes nothing and ends with 2.
+program_stamp="$(stat -c %Y "$installed/taluvoprint.exe")"
+kill -STOP "$running"
+setup_status=0
+(cd "$work" && env -u WINEPATH timeout 120 wine "$setup" /S) || setup_status=$?
+kill -CONT "$running"
+[ "$setup_status" = 2 ] || fail "the installer over a copy that did not answer ended with $setup_status"
+[ -e "$installed/obsoleto.dll" ] && [ "$(stat -c %Y "$installed/taluvoprint.exe")" = "$program_stamp" ] ||
+  fail "the installer changed the files of a copy that did not end"
+sleep 2 # the request it took while stopped is left unanswered
+kill -0 "$running" 2>/dev/null || fail "the copy ended after the installer gave up on it"
+step "over a copy that did not answer: exit 2, nothing changed, the copy still running"
+
 setup_status=0
 (cd "$work" && env -u WINEPATH timeout 120 wine "$setup" /S) || setup_status=$?
 [ "$setup_status" = 0 ] || fail "the installer over the running copy ended with $setup_status"

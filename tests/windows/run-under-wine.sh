@@ -123,7 +123,14 @@ for program in engine_tests app_tests windows_tests; do
   echo "-- $program.exe under Wine"
   started=$SECONDS
   # The build's folder as the current one: the tests' paths into it are on drive Z:.
-  (cd "$build" && wine "bin/$program.exe" --gtest_brief=1 --gtest_filter="$filter") || status=1
+  log="$build/$program.wine.log"
+  (cd "$build" && wine "bin/$program.exe" --gtest_brief=1 --gtest_filter="$filter") 2>&1 | tee "$log" || status=1
+  # A crash on a thread of the system's thread pool can end a program under Wine with status 0:
+  # only the summary that GoogleTest prints at its end tells that every test ran.
+  if ! grep -q '^\[==========\] .* ran\.' "$log"; then
+    echo "   $program.exe ended before GoogleTest's summary: it crashed (see its output above)"
+    status=1
+  fi
   echo "   $((SECONDS - started))s"
 done
 echo "-- left out under Wine: ${#not_under_wine[@]} names or patterns, listed with their reasons in $0"
