@@ -32,8 +32,13 @@
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcStart, "taluvo.start", QtInfoMsg) // QT_LOGGING_RULES="taluvo.start.debug=true"
 
@@ -44,9 +49,7 @@ namespace {
 constexpr std::chrono::seconds kEndWithin{8};
 constexpr std::chrono::seconds kEndMargin{1};
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     keepFreedMemoryForReuse();
     const bool headless = selectOffscreenWithoutDisplay();
@@ -177,5 +180,20 @@ int main(int argc, char* argv[])
         std::cerr << "Taluvo Print: o trabalho em andamento não terminou a tempo." << std::endl;
         std::_Exit(status);
     }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int status = run(argc, argv);
+#ifdef Q_OS_WIN
+    // Everything is saved and closed by now. What Windows does next to end a process, calling
+    // each library's unload code, was seen to hang for good under Wine (about one end in six),
+    // holding the program's files while an installer waits for them: the process ends here.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+#endif
     return status;
 }
