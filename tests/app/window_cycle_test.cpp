@@ -2,6 +2,7 @@
 #include "app/NoticeTrigger.h"
 #include "cycle/SharedWalk.h"
 #include "platform/FolderTimeTrust.h"
+#include "support/GhostscriptName.h"
 #include "support/HangingMount.h"
 
 #include <QDeadlineTimer>
@@ -74,13 +75,6 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
-
-// The Ghostscript stand-in, under the name the program runs on this system.
-#ifdef Q_OS_WIN
-const QString kGhostscript = QStringLiteral("gswin64c.exe");
-#else
-const QString kGhostscript = QStringLiteral("gs");
-#endif
 
 // Settings whose checks pass, so that a cycle gets to its searches.
 void startReady(FormFixture& f)
@@ -253,7 +247,7 @@ TEST(WindowCycle, AJournalThatCannotBeWrittenStopsTheCyclesAndSaysWhy)
 TEST(WindowCycle, TheWindowAnswersWhileAProgramOfTheCycleHangs)
 {
     FormFixture f;
-    f.fakes.install(QStringLiteral("gs"));
+    f.fakes.install(kGhostscript);
     f.fakes.setSleepMs(2500); // Ghostscript not answering for a while
     f.fakes.setFault(QStringLiteral("ps2write"), 1,
                      false); // and then finding the PDF broken: no more programs
@@ -437,17 +431,24 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     };
     f.folder.write("origem/55.alm", "ALM\r\n7891000100000\r\nCamiseta Basica\r\nCAM-1\r\nCor: Azul\r\n");
     QSignalSpy ended(f.form.get(), &TForm1::cycleEnded);
-    QSignalSpy logWorkEnded(f.form.get(), &TForm1::logWorkEnded);
+    // Seen as the first cycle ends: the next one may take the label file a moment later.
+    bool labelLeftByFirst = false;
+    QElapsedTimer sinceFirstEnd;
+    QObject firstEnd;
+    QObject::connect(f.form.get(), &TForm1::cycleEnded, &firstEnd, [&] {
+        if (!sinceFirstEnd.isValid()) {
+            labelLeftByFirst = f.folder.exists("origem/123_labels.pdf");
+            sinceFirstEnd.start();
+        }
+    });
     ASSERT_TRUE(runUntil([&] { return ended.count() >= 1; }, 5000))
         << "no cycle started by the ALM file's notice";
     ASSERT_TRUE(f.folder.exists("origem/55_processado17.alm"));
-    ASSERT_TRUE(f.folder.exists("origem/123_labels.pdf")) << "taken by the same cycle: the case is not met";
+    ASSERT_TRUE(labelLeftByFirst) << "taken by the same cycle: the case is not met";
 
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
     // The label file's own rename is a change too: an idle cycle may follow at once.
     ASSERT_TRUE(runUntil([&] { return ended.count() >= 2; }, 3000)) << "the label file waits for a tick";
-    EXPECT_LT(sinceEnd.elapsed(), 2000);
+    EXPECT_LT(sinceFirstEnd.elapsed(), 2000);
     EXPECT_TRUE(f.folder.exists("origem/123_processado17.pdf"));
 }
 

@@ -1,5 +1,6 @@
 // The program under faults and awkward input: it keeps running, the user sees the right text,
 // and no file is lost.
+#include "support/GhostscriptName.h"
 #include "support/WholeCycleRig.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
     EXPECT_EQ(entries.first(), "Arquivo com erro ---------> " +
                                    QDir::toNativeSeparators(rig.source.filePath("123_processado17.pdf")) +
                                    " ERRO AO PROCESSAR (NÃO TERMINOU A TEMPO)");
-    EXPECT_EQ(rig.programsCalled(), QStringList{"gs"});
+    EXPECT_EQ(rig.programsCalled(), QStringList{kGhostscript});
     EXPECT_EQ(rig.printers.pages.size(), 1) << "the ALM stage ran";
     EXPECT_EQ(rig.source.files(), QStringList({"123_processado17.pdf", "estoque_processado17.alm"}));
     EXPECT_TRUE(rig.destination.files().isEmpty()) << "the temporary file is deleted";

@@ -5,6 +5,7 @@
 #include "documents/PatternDocumentStage.h"
 #include "labels/WarehouseLabelStage.h"
 #include "support/DocumentRig.h"
+#include "support/GhostscriptName.h"
 #include "support/LabelRig.h"
 
 #include <QFile>
@@ -57,9 +58,11 @@ TEST(Journal, ReadBackGivesWhatTheRunBeforeLeftOpenAndIsEmptiedOnceAllIsClosed)
     {
         Journal run(path);
         EXPECT_TRUE(run.readBack().empty());
-        const Journal::Id done = run.claiming("/envios/a b.pdf", "/envios/a b.processado1.pdf", {}, FileKind::A4Document);
-        const Journal::Id open = run.claiming("/envios/1\t2\n_labels.pdf", "/envios/1\t2\n_processado2.pdf",
-                                              {42, QDateTime::fromMSecsSinceEpoch(1700000000123)}, FileKind::LabelPdf);
+        const Journal::Id done =
+            run.claiming("/envios/a b.pdf", "/envios/a b.processado1.pdf", {}, FileKind::A4Document);
+        const Journal::Id open =
+            run.claiming("/envios/1\t2\n_labels.pdf", "/envios/1\t2\n_processado2.pdf",
+                         {42, QDateTime::fromMSecsSinceEpoch(1700000000123)}, FileKind::LabelPdf);
         run.handing(open, "etiqueta", "Zebra \"ZD220\"");
         run.ended(open, "etiqueta");
         run.handing(open, "danfe", "Zebra \"ZD220\"");
@@ -82,7 +85,8 @@ TEST(Journal, ReadBackGivesWhatTheRunBeforeLeftOpenAndIsEmptiedOnceAllIsClosed)
     EXPECT_TRUE(open[0].interrupted());
 
     // New records never reuse a number of the run before.
-    const Journal::Id later = next.claiming("/envios/c.pdf", "/envios/c.processado3.pdf", {}, FileKind::A4Document);
+    const Journal::Id later =
+        next.claiming("/envios/c.pdf", "/envios/c.processado3.pdf", {}, FileKind::A4Document);
     EXPECT_GT(later, open[0].id);
     next.closed(open[0].id);
     EXPECT_GT(QFileInfo(path).size(), 0) << "a file is still open";
@@ -108,9 +112,10 @@ TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndReadsAsMayHavePrinted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempTree state;
-        const QString path = state.write(Journal::kFileName, "C 1 0 5 0 %2Fa_labels.pdf %2Fa_processado1.pdf\n"
-                                                             "H 1 etiqueta Zebra\nE 1 etiqueta\n" +
-                                                                 c.tail);
+        const QString path =
+            state.write(Journal::kFileName, "C 1 0 5 0 %2Fa_labels.pdf %2Fa_processado1.pdf\n"
+                                            "H 1 etiqueta Zebra\nE 1 etiqueta\n" +
+                                                c.tail);
         Journal next(path);
         const std::vector<Journal::OpenFile> open = next.readBack();
         ASSERT_EQ(open.size(), 1u);
@@ -217,7 +222,7 @@ TEST(Resume, ALabelPdfPartlyPrintedIsNeverGivenBackItsName)
     EXPECT_EQ(rig.source.files(), QStringList{"123_processado9.pdf"});
     EXPECT_NE(contentOf(journalPath), "") << "still open";
 
-    rig.window.ghost = QStringLiteral("gs");
+    rig.window.ghost = kGhostscript;
     EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
     EXPECT_EQ(sumatraFiles(rig), QStringList{rig.source.filePath("123_processado9_danfe.pdf")});
     EXPECT_EQ(contentOf(journalPath), "");
@@ -229,7 +234,8 @@ TEST(Resume, AnAlmFileLeftByAKilledRunPrintsOnlyTheRowsNeverHandedOver)
     QByteArray bytes;
     for (int n = 1; n <= 9; ++n) {
         const QByteArray number = QByteArray::number(n);
-        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number + "\r\n";
+        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number +
+                 "\r\n";
     }
     const QString path = rig.tree.write("lote.alm", bytes);
     const QString newName = rig.tree.filePath("lote_processado9.alm");
@@ -249,8 +255,9 @@ TEST(Resume, AnAlmFileLeftByAKilledRunPrintsOnlyTheRowsNeverHandedOver)
         if (text.bold)
             skus << text.text;
     EXPECT_EQ(skus, QList<QByteArray>({"SKU-7", "SKU-8", "SKU-9"}));
-    EXPECT_EQ(rig.logTexts(), QStringList({kProcessed + newName + kInterrupted,
-                                           "--- Etiquetas ALMOXARIFADO> " + path + " - Etiquetas impressas: 9"}));
+    EXPECT_EQ(rig.logTexts(),
+              QStringList({kProcessed + newName + kInterrupted,
+                           "--- Etiquetas ALMOXARIFADO> " + path + " - Etiquetas impressas: 9"}));
     EXPECT_EQ(contentOf(journalPath), "");
 }
 
@@ -278,7 +285,8 @@ TEST(Resume, AnA4DocumentHandedOverIsNeverPrintedAgainOneNeverHandedOverIs)
 
         Journal journal(journalPath);
         FileClaims claims(rig.random, journal);
-        PatternDocumentStage stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress);
+        PatternDocumentStage stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(),
+                                   rig.progress);
         EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
 
         const QList<QStringList> printed =

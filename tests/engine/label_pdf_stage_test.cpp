@@ -1,5 +1,6 @@
 #include "documents/LabelPdfStage.h"
 #include "support/DocumentRig.h"
+#include "support/GhostscriptName.h"
 #include "support/MissingPrograms.h"
 
 #include <QFileInfo>
@@ -46,19 +47,19 @@ struct LabelRig : DocumentRig
     {
         int runs = 0;
         for (const QStringList& call : calls())
-            runs += call.first() == QLatin1String("gs");
+            runs += call.first() == kGhostscript;
         return runs;
     }
 };
 
 QStringList pass2(const QString& output, const QString& box, const QString& temp)
 {
-    return {"gs",        "-o",
-            output,      "-sDEVICE=pdfwrite",
-            "-dNOPAUSE", "-dBATCH",
-            "-c",        "[/CropBox [" + box + "]",
-            "-c",        " /PAGES pdfmark",
-            "-f",        temp};
+    return {kGhostscript, "-o",
+            output,       "-sDEVICE=pdfwrite",
+            "-dNOPAUSE",  "-dBATCH",
+            "-c",         "[/CropBox [" + box + "]",
+            "-c",         " /PAGES pdfmark",
+            "-f",         temp};
 }
 
 } // namespace
@@ -76,7 +77,7 @@ TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrin
     EXPECT_EQ(rig.run({source}), Stage::End::Completed);
 
     const QList<QStringList> expected{
-        {"gs", "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", newName},
+        {kGhostscript, "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", newName},
         pass2(stem + "etiqueta.pdf", "27 150 290 575", rig.temp()),
         pass2(stem + "danfe.pdf", "290 150 555 575", rig.temp()),
         {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-silent", stem + "etiqueta.pdf"},
@@ -180,26 +181,26 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
     } cases[] = {
         // A program that is not found is named, with where it was looked for.
         {"Ghostscript missing", [](LabelRig& r) { r.window.ghost = "gswin32c.exe"; },
-         "<path> ERRO AO PROCESSAR: Ghostscript (gswin32c.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou escolha outro em "
+         "<path> ERRO AO PROCESSAR: Ghostscript (gswin32c.exe) não encontrado na pasta do programa, na pasta "
+         "de trabalho nem no PATH: instale-o ou escolha outro em "
          "Ghostscript",
          false, false},
         {"empty Ghostscript text", [](LabelRig& r) { r.window.ghost = ""; }, "<path> ERRO AO PROCESSAR",
          false, false},
         {"Ghostscript gone before the label crop",
          [](LabelRig& r) { r.ghostscriptVanishesAfter("ps2write"); },
-         "<path> ERRO AO PROCESSAR ETIQUETA" + missingGhostscript("gswin64c.exe"),
-         false, false},
+         "<path> ERRO AO PROCESSAR ETIQUETA" + missingGhostscript("gswin64c.exe"), false, false},
         {"Ghostscript gone before the DANFE crop",
          [](LabelRig& r) { r.ghostscriptVanishesAfter("27 150 290 575"); },
-         "<path> ERRO AO PROCESSAR DANFE" + missingGhostscript("gswin64c.exe"),
-         false, false},
+         "<path> ERRO AO PROCESSAR DANFE" + missingGhostscript("gswin64c.exe"), false, false},
         {"Ghostscript killed in its first pass", [](LabelRig& r) { r.fakes.killOnCallWith("ps2write"); },
          "<path> ERRO AO PROCESSAR", false, false},
         {"Ghostscript killed in the DANFE crop",
          [](LabelRig& r) { r.fakes.killOnCallWith("290 150 555 575"); }, "<path> ERRO AO PROCESSAR DANFE",
          false, false},
         {"SumatraPDF missing", [](LabelRig& r) { QFile::remove(r.fakes.folder() + "/sumatra.exe"); },
-         "<path> ERRO AO IMPRIMIR ETIQUETA: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou coloque o "
+         "<path> ERRO AO IMPRIMIR ETIQUETA: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na "
+         "pasta de trabalho nem no PATH: instale-o ou coloque o "
          "sumatra.exe na pasta do programa",
          false, false},
         {"SumatraPDF missing, DANFE only",
@@ -207,7 +208,8 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
              r.window.rule = "Somente Danfe Simplificado";
              QFile::remove(r.fakes.folder() + "/sumatra.exe");
          },
-         "<path> ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: instale-o ou coloque o "
+         "<path> ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na "
+         "pasta de trabalho nem no PATH: instale-o ou coloque o "
          "sumatra.exe na pasta do programa",
          false, false},
         {"SumatraPDF gone after the label print",

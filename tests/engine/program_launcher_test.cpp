@@ -1,5 +1,6 @@
 #include "platform/ProgramLauncher.h"
 #include "support/FakePrograms.h"
+#include "support/GhostscriptName.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,24 @@ struct Launch
 TEST(ExecutarPrograma, EveryItemArrivesAsOneArgument)
 {
     Launch l;
-    l.fakes.install("gs");
+    l.fakes.install(kGhostscript);
     l.fakes.install("sumatra.exe");
     l.fakes.install("spool.exe");
     const QString blanks = "/tmp/Meus Envios/123_labels.pdf";
     const QString quote = "/tmp/say \"hi\"; rm -rf x/nf.pdf";
     const QString tmp = "/tmp/destino com espaço/0123456789ABCDEF.gs";
 
-    l.launcher.ExecutarPrograma("gs", {"-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks});
-    l.launcher.ExecutarPrograma("gs", {"-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH",
-                                       "-c", "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", tmp});
+    l.launcher.ExecutarPrograma(kGhostscript,
+                                {"-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks});
+    l.launcher.ExecutarPrograma(kGhostscript,
+                                {"-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH",
+                                 "-c", "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", tmp});
     l.launcher.ExecutarPrograma("sumatra.exe", {"-print-to", "Zebra \"ZD220\"", quote});
     l.launcher.ExecutarPrograma("spool.exe", {"/tmp/cupons/9 a.cup", "Elgin L42"});
 
     const QList<QStringList> expected{
-        {"gs", "-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks},
-        {"gs", "-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c",
+        {kGhostscript, "-o", tmp, "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", blanks},
+        {kGhostscript, "-o", "/tmp/a b_etiqueta.pdf", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c",
          "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", tmp},
         {"sumatra.exe", "-print-to", "Zebra \"ZD220\"", quote},
         {"spool.exe", "/tmp/cupons/9 a.cup", "Elgin L42"},
@@ -49,9 +52,9 @@ TEST(ExecutarPrograma, EveryItemArrivesAsOneArgument)
 TEST(ExecutarPrograma, ReturnsTheExitCodeAfterTheProgramEnded)
 {
     Launch l;
-    l.fakes.install("gs");
-    l.fakes.setExitCode("gs", 3);
-    const ProgramResult result = l.launcher.ExecutarPrograma("gs", {});
+    l.fakes.install(kGhostscript);
+    l.fakes.setExitCode(kGhostscript, 3);
+    const ProgramResult result = l.launcher.ExecutarPrograma(kGhostscript, {});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_FALSE(result.succeeded());
     EXPECT_EQ(l.fakes.calls().size(), 1);
@@ -118,11 +121,11 @@ TEST(ExecutarPrograma, InheritsTheCurrentFolder)
 {
     TempTree tree;
     FakePrograms fakes;
-    fakes.install("gs");
+    fakes.install(kGhostscript);
     ProgramLauncher launcher({fakes.folder()});
     const QString before = QDir::currentPath();
     QDir::setCurrent(tree.path());
-    launcher.ExecutarPrograma("gs", {"-o", "relativo.pdf"});
+    launcher.ExecutarPrograma(kGhostscript, {"-o", "relativo.pdf"});
     QDir::setCurrent(before);
     EXPECT_TRUE(tree.exists("relativo.pdf"));
 }
@@ -133,7 +136,8 @@ struct RecordingWatcher : ProgramWatcher
 {
     QList<std::pair<QStringList, std::chrono::seconds>> told; // program and items, how long it ran
 
-    void programRunning(const QString& program, const QStringList& items, std::chrono::seconds elapsed) override
+    void programRunning(const QString& program, const QStringList& items,
+                        std::chrono::seconds elapsed) override
     {
         told.append({QStringList{program} + items, elapsed});
     }
@@ -146,7 +150,7 @@ struct RecordingWatcher : ProgramWatcher
 TEST(ExecutarPrograma, AStopEndsTheProgramAtItsDeadlineAndStartsNoOther)
 {
     FakePrograms fakes;
-    fakes.install("gs");
+    fakes.install(kGhostscript);
     fakes.setSleepMs(20000);
     ProgramLauncher launcher({fakes.folder()});
     StopRequest stop;
@@ -154,7 +158,7 @@ TEST(ExecutarPrograma, AStopEndsTheProgramAtItsDeadlineAndStartsNoOther)
     const auto start = std::chrono::steady_clock::now();
     stop.request(start + 500ms);
 
-    const ProgramResult ended = launcher.ExecutarPrograma("gs", {"a"});
+    const ProgramResult ended = launcher.ExecutarPrograma(kGhostscript, {"a"});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 500ms);
     EXPECT_LT(took, 5s);
@@ -162,23 +166,23 @@ TEST(ExecutarPrograma, AStopEndsTheProgramAtItsDeadlineAndStartsNoOther)
     EXPECT_FALSE(ended.timedOut);
     EXPECT_FALSE(ended.succeeded());
 
-    const ProgramResult notStarted = launcher.ExecutarPrograma("gs", {"b"});
+    const ProgramResult notStarted = launcher.ExecutarPrograma(kGhostscript, {"b"});
     EXPECT_TRUE(notStarted.stopped);
-    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"gs", "a"}}));
+    EXPECT_EQ(fakes.calls(), QList<QStringList>({{kGhostscript, "a"}}));
 }
 
 TEST(ExecutarPrograma, AProgramEndingBeforeTheStopsDeadlineKeepsItsResult)
 {
     FakePrograms fakes;
-    fakes.install("gs");
+    fakes.install(kGhostscript);
     fakes.setSleepMs(200);
-    fakes.setExitCode("gs", 3);
+    fakes.setExitCode(kGhostscript, 3);
     ProgramLauncher launcher({fakes.folder()});
     StopRequest stop;
     launcher.setStopRequest(&stop);
     stop.request(std::chrono::steady_clock::now() + 30s);
 
-    const ProgramResult result = launcher.ExecutarPrograma("gs", {});
+    const ProgramResult result = launcher.ExecutarPrograma(kGhostscript, {});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_FALSE(result.stopped);
     EXPECT_FALSE(result.crashed);

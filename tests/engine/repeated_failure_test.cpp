@@ -1,6 +1,7 @@
 // A file that fails the same way cycle after cycle keeps its one entry, on screen and in the
 // history; a new failure or a success gets entries of its own.
 #include "cycle/PrintHistory.h"
+#include "support/GhostscriptName.h"
 #include "support/MissingPrograms.h"
 #include "support/WholeCycleRig.h"
 
@@ -97,13 +98,13 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
 
     rig.window.ghost = QStringLiteral("gs-ausente");
     cycles(2);
-    rig.window.ghost = QStringLiteral("gs");
+    rig.window.ghost = kGhostscript;
     rig.source.mkdir("123_processado17.pdf"); // the new name is taken
     cycles(2);
     ASSERT_TRUE(QDir(rig.source.filePath("123_processado17.pdf")).removeRecursively());
     rig.window.ghost = QStringLiteral("gs-ausente");
     cycles(2);
-    rig.window.ghost = QStringLiteral("gs");
+    rig.window.ghost = kGhostscript;
     cycles(1);
 
     EXPECT_EQ(
@@ -136,7 +137,7 @@ TEST(RepeatedFailures, ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew)
     rig.cycle.TimerTimer(rig.window);
     EXPECT_EQ(rig.entries(), QStringList({failure, failure})) << "the second order's failure is its own";
 
-    rig.window.ghost = QStringLiteral("gs");
+    rig.window.ghost = kGhostscript;
     rig.cycle.TimerTimer(rig.window);
     ASSERT_EQ(rig.entries().size(), 5);
     // Put back under its found name by the user, the same file fails as before: told again.

@@ -5,6 +5,7 @@
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
 #include "labels/WarehouseLabelStage.h"
+#include "support/GhostscriptName.h"
 #include "support/LabelRig.h"
 #include "support/Polling.h"
 #include "support/WholeCycleRig.h"
@@ -87,7 +88,7 @@ TEST(StopDuringCycle, GhostscriptHangingAtTheDeadlinePutsTheLabelPdfBackAndLeave
     rig.source.write("9.cup", "cupom");
     rig.source.write("lote.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
     const QStringList before = rig.source.files();
-    rig.fakes.hangOnCallWith(QStringLiteral("[/CropBox [27"), QStringLiteral("gs"));
+    rig.fakes.hangOnCallWith(QStringLiteral("[/CropBox [27"), kGhostscript);
     rig.settle();
 
     StopWhenCalled stopper(rig, QStringLiteral("[/CropBox [27"), 300ms);
@@ -103,7 +104,8 @@ TEST(StopDuringCycle, GhostscriptHangingAtTheDeadlinePutsTheLabelPdfBackAndLeave
     EXPECT_EQ(rig.source.read("a_labels.pdf"), "%PDF a");
     EXPECT_TRUE(rig.destination.files().isEmpty()) << "the PostScript file is deleted";
     EXPECT_TRUE(rig.entries().isEmpty());
-    EXPECT_EQ(rig.programsCalled(), QStringList({"gs", "gs"})) << "nothing printed or spooled";
+    EXPECT_EQ(rig.programsCalled(), QStringList({kGhostscript, kGhostscript}))
+        << "nothing printed or spooled";
     EXPECT_FALSE(anyCallNames(rig.calls(), QStringLiteral("b_labels")));
     EXPECT_TRUE(rig.printers.pages.isEmpty());
     EXPECT_EQ(texts, QStringList({"Imprimindo 1 de 2: a_labels.pdf"}));
@@ -125,14 +127,15 @@ TEST(StopDuringCycle, AStopWithTimeLeftLetsTheCurrentFileFinishWhole)
 
     rig.cycle.TimerTimer(rig.window);
 
-    const QString stem = rig.source.filePath("a_processado17_");
+    const QString stem = rig.source.shownPath("a_processado17_");
     EXPECT_EQ(rig.source.files(),
               QStringList({"a_processado17.pdf", "a_processado17_danfe.pdf", "a_processado17_etiqueta.pdf",
                            "b_labels.pdf", "boleto 1.pdf"}));
-    EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a_processado17.pdf"),
+    EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.shownPath("a_processado17.pdf"),
                                           "--- Etiqueta -------------> " + stem + "etiqueta.pdf",
                                           "--- Danfe Simplificado  --> " + stem + "danfe.pdf"}));
-    EXPECT_EQ(rig.programsCalled(), QStringList({"gs", "gs", "gs", "sumatra.exe", "sumatra.exe"}));
+    EXPECT_EQ(rig.programsCalled(),
+              QStringList({kGhostscript, kGhostscript, kGhostscript, "sumatra.exe", "sumatra.exe"}));
     EXPECT_EQ(texts, QStringList({"Imprimindo 1 de 2: a_labels.pdf"}));
 }
 
@@ -147,9 +150,9 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPr
         QString program;
         bool labelPrinted; // then the file stays handled, its missing half said on its entry
     } cases[] = {
-        {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", "gs", false},
-        {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", "gs", false},
-        {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", "gs", false},
+        {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", kGhostscript, false},
+        {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", kGhostscript, false},
+        {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", kGhostscript, false},
         {"label print", "Etiqueta + Danfe Simplificado", "a_processado17_etiqueta.pdf", "sumatra.exe", false},
         {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_processado17_danfe.pdf", "sumatra.exe",
          false},
@@ -202,7 +205,7 @@ TEST(StopDuringCycle, AHelperKilledByTheSessionsEndIsAStopNotABrokenFile)
         const QString a = rig.source.write("a_labels.pdf", "%PDF a");
         rig.fakes.killOnCallWith(part);
 
-        StopWhenCalled stopper(rig, part, 60s, QStringLiteral("gs"));
+        StopWhenCalled stopper(rig, part, 60s, kGhostscript);
         EXPECT_EQ(stage.run({a}, rig.inputs()), Stage::End::Stopped);
         stopper.join();
 

@@ -1,6 +1,7 @@
 // Files another program is still writing wait for a later cycle, with no log entry and no new
 // name; once complete they are handled as any other.
 #include "cycle/WriteSettling.h"
+#include "support/GhostscriptName.h"
 #include "support/TempTree.h"
 #include "support/WholeCycleRig.h"
 
@@ -328,10 +329,11 @@ TEST(WriteSettling, ABrowserDownloadIsCroppedOnceWhenItIsComplete)
     QFile::remove(path);
     ASSERT_TRUE(QFile::rename(partial, path));
     rig.cycle.TimerTimer(rig.window);
-    EXPECT_EQ(rig.programsCalled(), QStringList({"gs", "gs", "gs", "sumatra.exe", "sumatra.exe"}));
+    EXPECT_EQ(rig.programsCalled(),
+              QStringList({kGhostscript, kGhostscript, kGhostscript, "sumatra.exe", "sumatra.exe"}));
     ASSERT_FALSE(rig.entries().isEmpty());
     EXPECT_EQ(rig.entries().first(),
-              "Arquivo processado -------> " + rig.source.filePath("123_processado17.pdf"));
+              "Arquivo processado -------> " + rig.source.shownPath("123_processado17.pdf"));
 }
 
 // An empty ALM file that stays empty is handled once it stayed so for ten seconds: it prints

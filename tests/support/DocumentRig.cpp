@@ -1,11 +1,11 @@
 #include "support/DocumentRig.h"
 
 #include "cycle/WriteSettling.h"
+#include "support/GhostscriptName.h"
 
 DocumentRig::DocumentRig(std::chrono::milliseconds programBound) : programs({fakes.folder()}, programBound)
 {
-    for (const QString& name :
-         {QStringLiteral("gs"), QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})
+    for (const QString& name : {kGhostscript, QStringLiteral("sumatra.exe"), QStringLiteral("spool.exe")})
         fakes.install(name);
     programs.setStopRequest(&stop);
     programs.setWatcher(&progress);

@@ -14,7 +14,7 @@
 #include <QStringList>
 
 // What a document stage works with: a source tree, a destination folder, the window's controls,
-// the print log, fixed random numbers and stand-in programs ("gs", "sumatra.exe", "spool.exe").
+// the print log, fixed random numbers and stand-in programs (Ghostscript, "sumatra.exe", "spool.exe").
 // Printer names are captured as the cycle would: "Zebra" for shipping, "HP A4" for A4.
 struct DocumentRig
 {

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
+#include "support/GhostscriptName.h"
 #include "support/QtPrinting.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ public:
     std::array<Group, 3> groups;
     QString origem;
     QString destino;
-    QString ghost = QStringLiteral("gs");
+    QString ghost = kGhostscript;
     QString rule = QStringLiteral("Etiqueta + Danfe Simplificado");
     bool full = true;
     QStringList statusTexts;

@@ -30,28 +30,10 @@ not_under_wine=(
   # tree does) until that handle closes, so it is still there for the folder check. Windows
   # hides it at once (its removal pending), the check fails, and the watch lets it go.
   'Faults.SourceFolderDeletedAndCreatedAgain'
-  # Their Ghostscript stand-in is named "gs", Linux's name; Windows starts programs named .exe
-  # only, and the program looks for gswin64c.exe/gswin32c.exe there (WindowsCommandLine.* runs
-  # the Windows names).
-  'ExecutarPrograma.EveryItemArrivesAsOneArgument'
-  'ExecutarPrograma.ReturnsTheExitCodeAfterTheProgramEnded'
-  'ExecutarPrograma.InheritsTheCurrentFolder'
-  'LabelPdfStage.*'
-  'Resume.ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver'
-  'Resume.ALabelPdfPartlyPrintedIsNeverGivenBackItsName'
-  'WriteSettling.ABrowserDownloadIsCroppedOnceWhenItIsComplete'
-  'DocumentCycle.CroppedHalvesAreNotPrintedAgainByAPatternThatMatchesThem'
-  'DocumentCycle.SourceAndDestinationFoldersEndingInASeparatorGiveSingleSeparatorPaths'
-  'Faults.AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain'
-  'RefusedRename.StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce'
-  'RepeatedFailures.ANewFailureOrASuccessGetsItsOwnEntry'
-  'ExecutarPrograma.AStopEndsTheProgramAtItsDeadlineAndStartsNoOther'
-  'ExecutarPrograma.AProgramEndingBeforeTheStopsDeadlineKeepsItsResult'
-  'StopDuringCycle.GhostscriptHangingAtTheDeadlinePutsTheLabelPdfBackAndLeavesLaterFilesAlone'
-  'StopDuringCycle.AStopWithTimeLeftLetsTheCurrentFileFinishWhole'
-  'StopDuringCycle.LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPrinted'
+  # Their stand-ins are killed by a signal, or delete their own program file while it runs:
+  # Windows has no signals and lets no running program's file go.
+  'LabelPdfStage.ProgramThatCannotRunEndsTheStageWithItsErrorText'
   'StopDuringCycle.AHelperKilledByTheSessionsEndIsAStopNotABrokenFile'
-  'WindowCycle.TheWindowAnswersWhileAProgramOfTheCycleHangs'
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
   'LabelPdfGhostscript.*'
@@ -84,6 +66,7 @@ not_under_wine=(
   'WorkingFolderGuard.ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRunToo'
   # Their files' names hold a double quote or a line break, which Windows names cannot hold
   # (WindowsCommandLine.* passes such texts as arguments instead).
+  'LabelPdfStage.CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrinter'
   'PatternDocumentStage.PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder'
   'PatternDocumentStage.RenamesFirstThenPrintsOnItsPrinterUnderTheNewName'
   'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
