@@ -84,7 +84,7 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CouponRig rig(std::chrono::milliseconds(500));
+        CouponRig rig(kQuickProgramBound);
         c.arrange(rig);
         const QString first = rig.source.write("1.cup", "cupom 1");
         const QString second = rig.source.write("2.cup", "cupom 2");

@@ -109,7 +109,7 @@ TEST(Reprint, MissingProgramMarksTheFirstTickedEntryAndStops)
 
 TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
 {
-    LogBench b(std::chrono::milliseconds(500));
+    LogBench b(kQuickProgramBound);
     b.fakes.install("sumatra.exe");
     b.fakes.hangOnCallWith("/b.pdf");
     b.log.add("--- Etiqueta -------------> /b.pdf");

@@ -7,6 +7,15 @@
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
+
+// How long a quick stand-in may run before a test takes it for hung: a program's start alone
+// takes 300 to 500 ms under Wine.
+#ifdef Q_OS_WIN
+inline constexpr std::chrono::milliseconds kQuickProgramBound{5000};
+#else
+inline constexpr std::chrono::milliseconds kQuickProgramBound{500};
+#endif
 
 // A folder of stand-in programs (copies of fake_program under the given names) whose calls
 // are recorded, in the order they were made.

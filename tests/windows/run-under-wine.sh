@@ -44,21 +44,6 @@ not_under_wine=(
   'Tell/Revisit.*/ByNotices'
   'NoticeQueue.*'
   'WriteSettling.AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt'
-  # They write a file and look at once, taking it at that first look as the notice that its
-  # writer closed it allows; under Wine the notice may come a moment after that look.
-  # WindowCycle.AFileClosedAfterWritingIsPrintedByTheCycleItsNoticeStarts and
-  # WindowCycle.FilesAreTakenWithinASecondOfTheirWriterClosingThem run the first look here.
-  'SharedWalk.WalksAgainAfterAStageHandledAFileSoItsOutputIsFoundInTheSameCycle'
-  'SharedWalk.AListOfHandledFilesAndANewOneWalksAgainAfterItsStage'
-  'DocumentCycle.CouponsAreSpooledInSortedPathOrder'
-  'DocumentCycle.FileMatchedByBothListsGoesToTheA4PrinterOnly'
-  'Faults.FullLabelsAfterAFailedAlmFilePrintAsAfterAFreshStart'
-  'RefusedRename.TheStageGoesOnWithItsNextFile'
-  'RefusedRename.APrintedA4DocumentIsRenamedLaterButNeverPrintedAgain'
-  'RefusedRename.AnA4DocumentWrittenAnewUnderARememberedNameIsPrintedAgain'
-  'RepeatedFailures.AFileFailingTheSameWayKeepsItsOneEntryAlsoInTheHistory'
-  'RepeatedFailures.AfterLimparTheFailureIsShownAgain'
-  'RepeatedFailures.ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
@@ -71,10 +56,6 @@ not_under_wine=(
   'PatternDocumentStage.RenamesFirstThenPrintsOnItsPrinterUnderTheNewName'
   'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
   'Faults.AwkwardFileNamesReachTheProgramsWhole'
-  # Their stand-ins must end within 300 to 500 ms; a program's start under Wine alone takes
-  # about that long.
-  'CouponStage.SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage'
-  'Reprint.PrintThatHangsMarksItsEntryAndStops'
   # The test starts Linux's cupsd itself; under Wine the queues of such a scheduler are printed
   # on by the real program in tests/windows/program-under-wine.sh.
   'QtPrintersOnCups.*'
