@@ -10,7 +10,7 @@ SetCompressor /SOLID lzma
 
 !define APP "Taluvo Print"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TaluvoPrint"
-!define NOT_ENDED "O ${APP} em execução não terminou. Finalize-o pelo ícone da bandeja (Finalizar) e execute o instalador de novo."
+!define NOT_ENDED "O ${APP} em execução não terminou. Finalize-o pelo ícone da bandeja (Finalizar) e tente de novo."
 
 Name "${APP}"
 OutFile "${OUTFILE}"

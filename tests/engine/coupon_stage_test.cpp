@@ -1,4 +1,5 @@
 #include "documents/CouponStage.h"
+#include "support/AwkwardNames.h"
 #include "support/DocumentRig.h"
 
 #include <QDir>
@@ -23,9 +24,10 @@ struct CouponRig : DocumentRig
 TEST(CouponStage, HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides)
 {
     CouponRig rig;
-    const QString first = rig.source.write("Cupons \"loja\"/1 a.cup", "cupom 1");
+    const QString folder = "Cupons " + quoted("loja");
+    const QString first = rig.source.write(folder + "/1 a.cup", "cupom 1");
     const QString second = rig.source.write("sub/2.CUP", "cupom 2");
-    const QString firstNew = rig.source.filePath("Cupons \"loja\"/1 a_processado17.cup");
+    const QString firstNew = rig.source.filePath(folder + "/1 a_processado17.cup");
     const QString secondNew = rig.source.filePath("sub/2_processado17.cup");
 
     EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Completed);
@@ -76,7 +78,9 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
         QString kept;
     } cases[] = {
         {"spooler missing", [](CouponRig& r) { QFile::remove(QDir(r.fakes.folder()).filePath("spool.exe")); },
-         error + ": spool.exe não encontrado na pasta do programa, na pasta de trabalho nem no PATH: coloque-o na pasta do programa ou na pasta de trabalho", "1.cup"},
+         error + ": spool.exe não encontrado na pasta do programa, na pasta de trabalho nem no PATH: "
+                 "coloque-o na pasta do programa ou na pasta de trabalho",
+         "1.cup"},
         {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }, error,
          "1_processado17.cup"},
         {"spooler hangs", [](CouponRig& r) { r.fakes.hangOnCallWith("/1_"); },

@@ -1,5 +1,6 @@
 // The program under faults and awkward input: it keeps running, the user sees the right text,
 // and no file is lost.
+#include "support/AwkwardNames.h"
 #include "support/GhostscriptName.h"
 #include "support/WholeCycleRig.h"
 
@@ -115,11 +116,14 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
 {
     WholeCycleRig rig;
     rig.settings.EXTENSOES[0] = QStringLiteral("*");
-    const QStringList names{"boleto com espaço.pdf", "say \"hi\"; rm -rf x.pdf", "-dash.pdf", "ação.pdf",
-                            "linha\nnova.pdf"};
+    QStringList names{"boleto com espaço.pdf", "say " + quoted("hi") + "; rm -rf x.pdf", "-dash.pdf",
+                      "ação.pdf"};
+#ifndef Q_OS_WIN
+    names << "linha\nnova.pdf"; // a line break, which Windows names cannot hold
+#endif
     for (const QString& name : names)
         rig.source.write(name, "%PDF");
-    rig.source.write("-9 \"cupom\".cup", "c");
+    rig.source.write("-9 " + quoted("cupom") + ".cup", "c");
     rig.settle();
     rig.cycle.TimerTimer(rig.window);
 
@@ -141,7 +145,10 @@ TEST(Faults, AwkwardFileNamesReachTheProgramsWhole)
     });
     expected.replaceInStrings(".pdf", ".processado17.pdf"); // printed under the new name
     EXPECT_EQ(printed, expected);
-    EXPECT_TRUE(QRegularExpression("^-9 \"cupom\"_processado\\d+\\.cup$").match(spooled).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^-9 " + QRegularExpression::escape(quoted("cupom")) + "_processado\\d+\\.cup$")
+            .match(spooled)
+            .hasMatch())
         << spooled.toStdString();
     for (QString name : names)
         EXPECT_TRUE(rig.source.exists(name.replace(".pdf", ".processado17.pdf"))) << name.toStdString();

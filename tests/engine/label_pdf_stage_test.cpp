@@ -1,8 +1,10 @@
 #include "documents/LabelPdfStage.h"
+#include "support/AwkwardNames.h"
 #include "support/DocumentRig.h"
 #include "support/GhostscriptName.h"
 #include "support/MissingPrograms.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,7 +26,11 @@ struct LabelRig : DocumentRig
         random.temp = 0xBEEF;
     }
 
-    QString temp() const { return destination.filePath(QStringLiteral("000000000000BEEF.gs")); }
+    // The stage names its temporary file in the system's spelling.
+    QString temp() const
+    {
+        return QDir::toNativeSeparators(destination.filePath(QStringLiteral("000000000000BEEF.gs")));
+    }
     Stage::End run(const QStringList& paths) { return stage.run(paths, inputs()); }
 
     // A name not on the search path, so that once the stand-in is gone nothing else answers.
@@ -68,7 +74,7 @@ TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrin
 {
     LabelRig rig;
     rig.settings.PRN = QStringLiteral("Zebra \"ZD220\" Envios");
-    const QString folder = QStringLiteral("Meus Envios \"loja\"");
+    const QString folder = "Meus Envios " + quoted("loja");
     const QString source = rig.source.write(folder + "/123_labels.pdf", "%PDF source");
     const QString newName = rig.source.filePath(folder + "/123_processado17.pdf");
     // The halves are named after the new name, which no later download can take again.

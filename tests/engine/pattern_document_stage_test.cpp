@@ -1,4 +1,5 @@
 #include "documents/PatternDocumentStage.h"
+#include "support/AwkwardNames.h"
 #include "support/DocumentRig.h"
 
 #include <QDir>
@@ -51,9 +52,10 @@ TEST(PatternDocumentStage, RenamesFirstThenPrintsOnItsPrinterUnderTheNewName)
     for (const RouteCase& c : routes()) {
         SCOPED_TRACE(c.name);
         PatternRig rig(c);
-        const QString boleto = rig.source.write("Notas \"loja\" 2/boleto 1.pdf", "boleto");
+        const QString folder = "Notas " + quoted("loja") + " 2";
+        const QString boleto = rig.source.write(folder + "/boleto 1.pdf", "boleto");
         const QString doc = rig.source.write("sub/DOC.PDF", "doc");
-        const QString boletoNew = rig.source.filePath("Notas \"loja\" 2/boleto 1.processado17.pdf");
+        const QString boletoNew = rig.source.filePath(folder + "/boleto 1.processado17.pdf");
         const QString docNew = rig.source.filePath("sub/DOC.processado17.pdf");
 
         EXPECT_EQ(rig.stage.run({boleto, doc}, rig.inputs()), Stage::End::Completed);
@@ -71,7 +73,7 @@ TEST(PatternDocumentStage, RenamesFirstThenPrintsOnItsPrinterUnderTheNewName)
         EXPECT_EQ(rig.entries(), QStringList({kProcessed + boletoNew, c.detailPrefix + boleto,
                                               kProcessed + docNew, c.detailPrefix + doc}));
         EXPECT_EQ(rig.source.files(),
-                  QStringList({"Notas \"loja\" 2/boleto 1.processado17.pdf", "sub/DOC.processado17.pdf"}));
+                  QStringList({folder + "/boleto 1.processado17.pdf", "sub/DOC.processado17.pdf"}));
         EXPECT_EQ(rig.random.reseeds, 2);
     }
 }
@@ -108,8 +110,10 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
 
         EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
-        EXPECT_EQ(rig.entries(), QStringList{first + c.errorText + ": SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: "
-                                                                      "instale-o ou coloque o sumatra.exe na pasta do programa"});
+        EXPECT_EQ(rig.entries(), QStringList{first + c.errorText +
+                                             ": SumatraPDF (sumatra.exe) não encontrado na pasta do "
+                                             "programa, na pasta de trabalho nem no PATH: "
+                                             "instale-o ou coloque o sumatra.exe na pasta do programa"});
         EXPECT_EQ(rig.source.files(), QStringList({"a.pdf", "b.pdf"}));
     }
 }

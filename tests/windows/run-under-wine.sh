@@ -49,13 +49,6 @@ not_under_wine=(
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
   'FileTree.NamesTheSystemCannotGiveBackAreLeftOut'
   'WorkingFolderGuard.ASecondStartInTheFolderRaisesTheFirstAndOtherFoldersRunToo'
-  # Their files' names hold a double quote or a line break, which Windows names cannot hold
-  # (WindowsCommandLine.* passes such texts as arguments instead).
-  'LabelPdfStage.CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrinter'
-  'PatternDocumentStage.PrintsOnItsPrinterLogsAndRenamesInItsOwnOrder'
-  'PatternDocumentStage.RenamesFirstThenPrintsOnItsPrinterUnderTheNewName'
-  'CouponStage.HandsEachCouponUnderItsNewNameToTheSpoolerThenDeletesItAndHides'
-  'Faults.AwkwardFileNamesReachTheProgramsWhole'
   # The test starts Linux's cupsd itself; under Wine the queues of such a scheduler are printed
   # on by the real program in tests/windows/program-under-wine.sh.
   'QtPrintersOnCups.*'
