@@ -5,17 +5,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-const QString* const kErrorTexts[] = {
-    &LogTexts::kProcessError,    &LogTexts::kLabelProcessError, &LogTexts::kDanfeProcessError,
-    &LogTexts::kLabelPrintError, &LogTexts::kDanfePrintError,   &LogTexts::kFullError,
-    &LogTexts::kAlmError,        &LogTexts::kSgcError,          &LogTexts::kA4Error,
-    &LogTexts::kCouponError,     &LogTexts::kShippingError,     &LogTexts::kRenameError,
-};
-
-} // namespace
-
 CycleReport::CycleReport(PrintLog& log, const Clock& clock) : m_log(log), m_clock(clock)
 {
     // A stage adds a file's entry as its bare path and later rewrites it, so the path is kept
@@ -93,12 +82,12 @@ CycleReport::Outcome CycleReport::end()
 QString CycleReport::errorOf(const QString& entryText)
 {
     // An error text followed by its cause, such as a program that was not found.
-    for (const QString* error : kErrorTexts) {
+    for (const QString* error : LogTexts::kErrorTexts) {
         const qsizetype at = entryText.lastIndexOf(*error + LogTexts::kCauseSeparator);
         if (at >= 0)
             return entryText.mid(at + 1);
     }
-    for (const QString* error : kErrorTexts) {
+    for (const QString* error : LogTexts::kErrorTexts) {
         for (const QString& text : {*error, *error + LogTexts::kTimedOut}) {
             if (entryText.endsWith(text))
                 return text.mid(1);

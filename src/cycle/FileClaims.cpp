@@ -25,15 +25,11 @@ FileClaims::FileClaims(Random& random, Journal& journal) : m_random(random), m_j
             m_journal.closed(file.id);
             continue;
         }
-        // The claim is recorded before its rename: with nothing under the new name, the rename
-        // never happened, or the file is gone since.
-        if (!QFileInfo::exists(file.newName)) {
-            m_journal.closed(file.id);
-            continue;
-        }
+        // Whether it is still there is looked at when its stage takes it: its folder may be on
+        // a share that is not up yet at start.
         if (file.interrupted())
             ++m_interruptedCount;
-        m_records.insert(file.newName, file.id);
+        m_records.insert(file.newName, file);
         m_before.insert(file.newName, file);
         m_unfinished.push_back(std::move(file));
     }
@@ -57,7 +53,13 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
             if (m_claimed.size() >= kRemembered)
                 m_claimed.clear();
             m_claimed.insert(path);
-            m_records.insert(newName, record);
+            Journal::OpenFile claimed;
+            claimed.id = record;
+            claimed.path = path;
+            claimed.newName = newName;
+            claimed.kind = kind;
+            claimed.stamp = before;
+            m_records.insert(newName, claimed);
             return {Result::Claimed, newName};
         }
         m_journal.closed(record);
@@ -70,19 +72,28 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
 
 bool FileClaims::release(const QString& path, const QString& newName)
 {
-    // The run before handed part of it over: under its found name it would be printed whole
-    // again. It waits under its new name, still open in the journal, for a later cycle.
-    if (const auto before = m_before.constFind(newName);
-        before != m_before.constEnd() && !before->handed.isEmpty()) {
-        m_unfinished.push_back(*before);
-        m_waiting.insert(newName);
-        return true;
-    }
     if (renameExclusively(newName, path) != RenameOutcome::Renamed)
         return false;
     m_claimed.remove(path);
     finished(newName);
     return true;
+}
+
+void FileClaims::wait(const QString& newName, const QStringList& handed, const QStringList& ended)
+{
+    const auto record = m_records.constFind(newName);
+    if (record == m_records.constEnd())
+        return;
+    Journal::OpenFile left = m_before.value(newName, *record);
+    for (const QString& part : handed)
+        if (!left.handed.contains(part))
+            left.handed.append(part);
+    for (const QString& part : ended)
+        if (!left.ended.contains(part))
+            left.ended.append(part);
+    m_before.insert(newName, left);
+    m_unfinished.push_back(left);
+    m_waiting.insert(newName);
 }
 
 void FileClaims::handing(const QString& newName, const QString& part, const QString& printer)
@@ -95,6 +106,11 @@ void FileClaims::ended(const QString& newName, const QString& part)
     m_journal.ended(recordOf(newName), part);
 }
 
+void FileClaims::notHanded(const QString& newName, const QString& part)
+{
+    m_journal.notHanded(recordOf(newName), part);
+}
+
 void FileClaims::finished(const QString& newName) noexcept
 {
     if (m_whenFinished)
@@ -104,7 +120,7 @@ void FileClaims::finished(const QString& newName) noexcept
     const auto record = m_records.constFind(newName);
     if (record == m_records.constEnd())
         return;
-    m_journal.closed(*record);
+    m_journal.closed(record->id);
     m_records.erase(record);
     m_before.remove(newName);
 }
@@ -116,7 +132,24 @@ FileClaims::takeUnfinished(FileKind kind, const std::function<bool(const QString
     std::erase_if(m_unfinished, [&](const Journal::OpenFile& file) {
         if (file.kind != kind || (accepts && !accepts(file.path)))
             return false;
-        taken.push_back({file.path, file.newName});
+        const QFileInfo claimed(file.newName);
+        if (claimed.exists()) {
+            taken.push_back({file.path, file.newName});
+            return true;
+        }
+        // Only a folder that is there tells that the file is not.
+        if (!QFileInfo(claimed.absolutePath()).isDir())
+            return false;
+        if (FileStamp::of(file.path) == file.stamp) {
+            // Under its found name: the claim is recorded before its rename and the kill came
+            // between the two, or it was put back.
+            m_records.remove(file.newName);
+            m_before.remove(file.newName);
+            m_journal.closed(file.id);
+            return true;
+        }
+        // Closed by finished() once its entry names it.
+        taken.push_back({file.path, file.newName, true, file.interrupted()});
         return true;
     });
     return taken;
@@ -126,6 +159,12 @@ bool FileClaims::handedBefore(const QString& newName, const QString& part) const
 {
     const auto file = m_before.constFind(newName);
     return file != m_before.constEnd() && file->handed.contains(part);
+}
+
+bool FileClaims::handedAnyBefore(const QString& newName) const
+{
+    const auto file = m_before.constFind(newName);
+    return file != m_before.constEnd() && !file->handed.isEmpty();
 }
 
 bool FileClaims::interruptedBefore(const QString& newName) const

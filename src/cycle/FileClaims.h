@@ -43,9 +43,13 @@ public:
     Claim claim(const QString& path, FileKind kind);
 
     // Gives a claimed file its found name back, so that it is taken anew: nothing of it was
-    // handed over. False when it refuses. One the run before handed part of over keeps its new
-    // name and is handed out again by takeUnfinished.
+    // handed over (ClaimedFile sees to that). False when it refuses.
     bool release(const QString& path, const QString& newName);
+
+    // A file part of which was handed over in this handling keeps its new name and stays open:
+    // a later cycle, or the next start, sends what is left (`handed` never again, and those
+    // not `ended` told as "may have printed").
+    void wait(const QString& newName, const QStringList& handed, const QStringList& ended);
 
     // Whether this program claimed the file under that found name: a second listing of a file
     // it took, as opposed to one another program took.
@@ -55,6 +59,8 @@ public:
     // gone. Recorded before the step; throw JournalError when that fails.
     void handing(const QString& newName, const QString& part, const QString& printer);
     void ended(const QString& newName, const QString& part);
+    // The part's print command could not be started after all: it was not handed over.
+    void notHanded(const QString& newName, const QString& part);
     // The file's work is over, whatever its outcome. `whenFinished` runs first, every time.
     void finished(const QString& newName) noexcept;
     void setWhenFinished(std::function<void()> whenFinished) { m_whenFinished = std::move(whenFinished); }
@@ -72,12 +78,18 @@ public:
     {
         QString path;
         QString newName;
+        // Gone from a folder that is there: its work is over, and its entry names it.
+        bool gone = false;
+        bool interrupted = false; // a part of it may have printed
     };
     // Those of the kind (and, where given, whose found name `accepts`), each handed out once.
+    // One whose folder cannot be reached (a share not up yet) stays open and waits for the
+    // folder; one whose claim never came to its rename is forgotten, as its found name is back.
     std::vector<Unfinished> takeUnfinished(FileKind kind,
                                            const std::function<bool(const QString&)>& accepts = {});
     // The run before handed this part over: it is not printed again.
     bool handedBefore(const QString& newName, const QString& part) const;
+    bool handedAnyBefore(const QString& newName) const;
     // The run before handed a part of it over and never saw its end: it may have printed.
     bool interruptedBefore(const QString& newName) const;
     // How many files the run before left that way.
@@ -85,13 +97,16 @@ public:
     // The files whose reprint the run before handed over and never saw end, counted above.
     const QStringList& interruptedReprints() const { return m_interruptedReprints; }
 
+    // Why the journal can no longer be written, in words; empty while it can.
+    const QString& journalFailure() const { return m_journal.failure(); }
+
 private:
-    Journal::Id recordOf(const QString& newName) const { return m_records.value(newName); }
+    Journal::Id recordOf(const QString& newName) const { return m_records.value(newName).id; }
 
     Random& m_random;
     Journal& m_journal;
     QSet<QString> m_claimed;
-    QHash<QString, Journal::Id> m_records;      // by new name, while the file's work runs
+    QHash<QString, Journal::OpenFile> m_records; // by new name, while the file's work runs
     QHash<QString, Journal::OpenFile> m_before; // by new name: what the run before left of it
     std::vector<Journal::OpenFile> m_unfinished;
     QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over

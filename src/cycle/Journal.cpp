@@ -3,8 +3,10 @@
 #include "platform/DiskFlush.h"
 
 #include <QByteArrayList>
+#include <cerrno>
 #include <map>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -23,9 +25,10 @@ QString text(const QByteArray& field)
 constexpr char kClaim = 'C';
 constexpr char kHanded = 'H';
 constexpr char kEnded = 'E';
+constexpr char kNotHanded = 'N';
 constexpr char kReprint = 'R';
 constexpr char kClosed = 'D';
-constexpr char kTorn = 'T'; // put in place of a record cut short, once it is cut away
+constexpr char kTorn = 'T'; // an earlier version's mark of a record cut short
 const QString kReprintPart = QStringLiteral("reimpressão");
 
 qsizetype fieldCount(char record)
@@ -37,6 +40,7 @@ qsizetype fieldCount(char record)
     case kReprint:
         return 4;
     case kEnded:
+    case kNotHanded:
         return 3;
     case kClosed:
     case kTorn:
@@ -46,19 +50,40 @@ qsizetype fieldCount(char record)
     }
 }
 
+// The disk's error as the user reads it; the system's own text where there are no words for it.
+QString inWords(int error, const QString& systemText)
+{
+    switch (static_cast<std::errc>(error)) {
+    case std::errc::no_space_on_device:
+        return QStringLiteral("o disco está cheio");
+    case std::errc::io_error:
+        return QStringLiteral("o disco falhou ao gravar");
+    case std::errc::read_only_file_system:
+        return QStringLiteral("o disco só permite leitura");
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+        return QStringLiteral("sem permissão para gravar");
+    default:
+        return systemText;
+    }
+}
+
 } // namespace
+
+bool Journal::writeToDisk(QFile& file, const QByteArray& bytes)
+{
+    return file.write(bytes) == bytes.size() && flushToDisk(file);
+}
 
 bool Journal::OpenFile::interrupted() const
 {
-    if (torn)
-        return true;
     for (const QString& part : handed)
         if (!ended.contains(part))
             return true;
     return false;
 }
 
-Journal::Journal(const QString& path) : m_file(path)
+Journal::Journal(const QString& path, RecordWriter writer) : m_file(path), m_writer(std::move(writer))
 {
     // A journal that cannot be opened fails its first record.
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
@@ -73,8 +98,6 @@ std::vector<Journal::OpenFile> Journal::readBack()
     const QByteArray content = m_file.readAll();
     std::map<Id, OpenFile> open;
     Id last = 0;
-    std::optional<Id> tornFile;
-    std::optional<QString> tornPart;
     const QByteArrayList lines = content.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayList words = lines.at(i).split(' ');
@@ -90,14 +113,9 @@ std::vector<Journal::OpenFile> Journal::readBack()
         if (!complete) {
             if (file == open.end())
                 continue;
-            // Its step never began, as each is recorded first; still, it reads as "may have
-            // printed". A part whose name was written whole counts as handed over.
+            // Its step never began, as each is recorded first and on the disk before it: a
+            // hand-over cut short sent nothing.
             file->second.torn = true;
-            tornFile = id;
-            if (record == kHanded && words.size() >= 4) {
-                file->second.handed.append(text(words.at(2)));
-                tornPart = text(words.at(2));
-            }
             continue;
         }
         switch (record) {
@@ -131,6 +149,10 @@ std::vector<Journal::OpenFile> Journal::readBack()
             if (file != open.end())
                 file->second.ended.append(text(words.at(2)));
             break;
+        case kNotHanded:
+            if (file != open.end())
+                file->second.handed.removeAll(text(words.at(2)));
+            break;
         case kClosed:
             if (file != open.end())
                 open.erase(file);
@@ -156,11 +178,6 @@ std::vector<Journal::OpenFile> Journal::readBack()
             // what it told stays told.
             if (!m_file.resize(content.lastIndexOf('\n') + 1))
                 fail();
-            if (tornFile && m_open.contains(*tornFile)) {
-                if (tornPart)
-                    handing(*tornFile, *tornPart, {});
-                append(QByteArray(1, kTorn) + ' ' + QByteArray::number(*tornFile));
-            }
         }
     } catch (const JournalError&) {
     }
@@ -196,9 +213,14 @@ void Journal::ended(Id id, const QString& part)
     append(QByteArray(1, kEnded) + ' ' + QByteArray::number(id) + ' ' + field(part));
 }
 
+void Journal::notHanded(Id id, const QString& part)
+{
+    append(QByteArray(1, kNotHanded) + ' ' + QByteArray::number(id) + ' ' + field(part));
+}
+
 void Journal::closed(Id id) noexcept
 {
-    if (!m_open.remove(id))
+    if (!m_open.remove(id) || !m_failure.isEmpty())
         return;
     try {
         if (m_open.isEmpty())
@@ -215,21 +237,23 @@ void Journal::append(const QByteArray& record)
 {
     if (!m_failure.isEmpty())
         throw JournalError(m_failure.toStdString());
-    const QByteArray line = record + '\n';
-    if (m_file.write(line) != line.size() || !flushToDisk(m_file))
+    errno = 0;
+    if (!m_writer(m_file, record + '\n'))
         fail();
 }
 
 void Journal::emptyIfNothingOpen()
 {
-    if (!m_open.isEmpty() || m_file.size() == 0)
+    if (!m_open.isEmpty() || m_file.size() == 0 || !m_failure.isEmpty())
         return;
+    errno = 0;
     if (!m_file.resize(0) || !flushToDisk(m_file))
         fail();
 }
 
 void Journal::fail()
 {
-    m_failure = m_file.fileName() + QStringLiteral(": ") + m_file.errorString();
+    const int error = errno;
+    m_failure = m_file.fileName() + QStringLiteral(": ") + inWords(error, m_file.errorString());
     throw JournalError(m_failure.toStdString());
 }

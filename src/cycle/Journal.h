@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -26,7 +27,11 @@ class Journal
 public:
     static inline const QString kFileName = QStringLiteral("taluvoprint.journal");
 
-    explicit Journal(const QString& path);
+    // Writes a record's bytes through to the disk; false when the write or the flush fails.
+    using RecordWriter = std::function<bool(QFile&, const QByteArray&)>;
+    static bool writeToDisk(QFile& file, const QByteArray& bytes);
+
+    explicit Journal(const QString& path, RecordWriter writer = writeToDisk);
 
     using Id = quint64;
 
@@ -40,7 +45,7 @@ public:
         FileStamp stamp;
         QStringList handed; // its parts handed over, ended or not
         QStringList ended;
-        bool torn = false;    // a record of it was cut short: what it told may have happened
+        bool torn = false;    // a record of it was cut short: its step never began
         bool reprint = false; // a reprint from the log: newName is the file it sent
 
         // Parts handed over whose end was never recorded: they may have printed.
@@ -55,11 +60,16 @@ public:
     Id claiming(const QString& path, const QString& newName, const FileStamp& stamp, FileKind kind);
     void handing(Id id, const QString& part, const QString& printer);
     void ended(Id id, const QString& part);
+    // The part's hand-over did not happen after all (its command could not be started).
+    void notHanded(Id id, const QString& part);
     // A file sent again from the log, handed to `printer`; closed() ends it. The run after a
     // kill counts one left open as interrupted and sends nothing again.
     Id reprinting(const QString& file, const QString& printer);
     // The file's work is over. Never throws: a failure shows at the next record.
     void closed(Id id) noexcept;
+
+    // Why records can no longer be written, in words a user reads; empty while they can.
+    const QString& failure() const { return m_failure; }
 
 private:
     void append(const QByteArray& record);
@@ -67,6 +77,7 @@ private:
     [[noreturn]] void fail();
 
     QFile m_file;
+    RecordWriter m_writer;
     QSet<Id> m_open;
     Id m_next = 1;
     QString m_failure; // once set, every record throws it

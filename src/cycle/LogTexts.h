@@ -38,6 +38,9 @@ inline const QString kShippingError = QStringLiteral(" ERRO AO IMPRIMIR ETIQUETA
 inline const QString kReprintError = QStringLiteral(" ERRO AO REIMPRIMIR");
 // The file refused its new name (held open elsewhere, a read-only folder): it was not handled.
 inline const QString kRenameError = QStringLiteral(" ERRO AO RENOMEAR O ARQUIVO");
+// A record of the print journal could not be written (a full disk): the cycles stop, and the
+// file at hand is put back, or left for the next start when part of it went out.
+inline const QString kJournalError = QStringLiteral(" ERRO AO GRAVAR O DIÁRIO DE IMPRESSÃO");
 // A file the run before left half done, a part of which it handed over without seeing its end:
 // never printed again by itself, so the entry tells the user to look and reprint.
 inline const QString kInterrupted = QStringLiteral(" INTERROMPIDO: PODE TER SIDO IMPRESSO");
@@ -48,6 +51,44 @@ inline const QString kTimedOut = QStringLiteral(" (NÃO TERMINOU A TEMPO)");
 inline QString vanished(const QString& path)
 {
     return QStringLiteral("Arquivo ") + path + QStringLiteral(" não pode ser impresso.");
+}
+
+// Joins an error text and its cause, such as a missing program.
+inline const QString kCauseSeparator = QStringLiteral(": ");
+
+// Every error text a stage or the journal appends to a file's entry.
+inline const QString* const kErrorTexts[] = {
+    &kProcessError, &kLabelProcessError, &kDanfeProcessError, &kLabelPrintError, &kDanfePrintError,
+    &kFullError,    &kAlmError,          &kSgcError,          &kA4Error,         &kCouponError,
+    &kShippingError, &kRenameError,      &kReprintError,      &kJournalError,
+};
+
+// The path an entry names: its text from the 29th character on, less the texts appended to it
+// (errors with their causes, the time-out note, "INTERROMPIDO"), so that a reprint or a
+// double-click of any entry reaches its file.
+inline QString pathOf(const QString& entryText)
+{
+    QString path = entryText.mid(kPrefixLength);
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const QString* appended : {&kInterrupted, &kTimedOut}) {
+            if (path.endsWith(*appended)) {
+                path.chop(appended->size());
+                cut = true;
+            }
+        }
+        for (const QString* error : kErrorTexts) {
+            const qsizetype withCause = path.lastIndexOf(*error + kCauseSeparator);
+            if (withCause >= 0) {
+                path.truncate(withCause);
+                cut = true;
+            } else if (path.endsWith(*error)) {
+                path.chop(error->size());
+                cut = true;
+            }
+        }
+    }
+    return path;
 }
 
 // What a program that could not be found is told as: which program, where it was looked for and
@@ -66,8 +107,6 @@ inline QString missingProgram(const QString& label, const QString& program, cons
     return named + QStringLiteral(" não encontrado ") + where + QStringLiteral(": ") + advice;
 }
 
-// Joins an error text and its cause, such as a missing program.
-inline const QString kCauseSeparator = QStringLiteral(": ");
 
 // The error text, with the time-out note when the program was ended for outliving its bound.
 inline QString failure(const QString& errorText, bool timedOut)

@@ -161,7 +161,7 @@ bool PrintLog::beginsAFile(const QString& entryText)
 
 QString PrintLog::pathOf(const QString& entryText)
 {
-    return entryText.mid(LogTexts::kPrefixLength);
+    return LogTexts::pathOf(entryText);
 }
 
 int PrintLog::count() const

@@ -51,7 +51,7 @@ public:
     // Takes back `count` entries from `first` on.
     void withdraw(int first, int count);
 
-    // The path an entry names: its text from the 29th character on.
+    // The path an entry names: its text from the 29th character on, less what was appended.
     static QString pathOf(const QString& entryText);
     // A file's entries are the one added with its bare path, then its details ("--- ...").
     static bool beginsAFile(const QString& entryText);

@@ -47,7 +47,10 @@ bool RepeatedFailures::drops(const QString& firstText, const QStringList& texts)
     // The same error on the same file, its entry still shown; the new name in the text is drawn
     // anew every time.
     const QString error = CycleReport::errorOf(texts.constFirst());
-    return !error.isEmpty() && last->error == error && last->file == FileStamp::of(firstText) &&
+    // A failure that left the file under its new name is never taken again under its found
+    // name: whatever is found there now is a new download, and news.
+    return !error.isEmpty() && last->error == error && last->file.exists() &&
+           last->file == FileStamp::of(firstText) &&
            last->entry < m_log.count() && m_log.text(last->entry) == last->text;
 }
 

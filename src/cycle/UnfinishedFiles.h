@@ -2,17 +2,27 @@
 
 #include "cycle/CycleProgress.h"
 #include "cycle/FileClaims.h"
+#include "cycle/LogTexts.h"
+#include "cycle/PrintLog.h"
 #include "cycle/Stage.h"
 
 #include <functional>
 
 // First thing in a stage's run: each file of its kind the run before left unfinished goes to
-// `handle`, from its new name. Ends at a stop, or with the first file that does not complete.
-inline Stage::End handleUnfinished(FileClaims& claims, const CycleProgress& progress, FileKind kind,
+// `handle`, from its new name; one gone since is named in the log, and told as interrupted when
+// a part of it may have printed, before its record closes. Ends at a stop, or with the first
+// file that does not complete.
+inline Stage::End handleUnfinished(FileClaims& claims, PrintLog& log, const CycleProgress& progress,
+                                   FileKind kind,
                                    const std::function<Stage::End(const FileClaims::Unfinished&)>& handle,
                                    const std::function<bool(const QString&)>& accepts = {})
 {
     for (const FileClaims::Unfinished& file : claims.takeUnfinished(kind, accepts)) {
+        if (file.gone) {
+            log.add(LogTexts::vanished(file.newName) + (file.interrupted ? LogTexts::kInterrupted : QString()));
+            claims.finished(file.newName);
+            continue;
+        }
         if (progress.stopRequested())
             return Stage::End::Stopped;
         if (const Stage::End end = handle(file); end != Stage::End::Completed)

@@ -1,13 +1,12 @@
 #include "documents/CouponStage.h"
 
+#include "cycle/ClaimedFile.h"
 #include "cycle/HandledName.h"
 #include "cycle/LogTexts.h"
 #include "cycle/UnfinishedFiles.h"
 #include "documents/MissingProgram.h"
-#include "documents/StoppedFile.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <optional>
 
 namespace {
@@ -26,7 +25,7 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const End unfinished =
-        handleUnfinished(m_claims, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
+        handleUnfinished(m_claims, m_log, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
             return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
         });
     if (unfinished != End::Completed)
@@ -56,42 +55,49 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
 Stage::End CouponStage::handleClaimed(const QString& path, const QString& newName, int item,
                                       const QString& printer)
 {
-    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
-    // Handed over by the run before: the spooler took it, or may have; never sent twice by itself.
-    if (!m_claims.handedBefore(newName, kPart)) {
-        m_claims.handing(newName, kPart, printer);
+    ClaimedFile file(m_claims, m_log, path, newName, item);
+    // Handed over before: the spooler took it, or may have; never sent twice by itself.
+    if (!file.handedBefore(kPart)) {
+        file.handing(kPart, printer);
         std::optional<ProgramResult> spool;
         try {
             spool = m_programs.ExecutarPrograma(QStringLiteral("spool.exe"), {newName, printer});
         } catch (const ProgramNotFound& missing) {
             // The spooler is not there: the coupon is taken again once it is.
-            giveBackFailed(m_log, m_claims, item, path, newName,
-                           LogTexts::kCouponError + tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
+            file.notHanded(kPart);
+            file.giveBack(LogTexts::kCouponError + tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
             return End::Failed;
         } catch (...) {
-            giveBackFailed(m_log, m_claims, item, path, newName, LogTexts::kCouponError);
+            file.notHanded(kPart);
+            file.giveBack(LogTexts::kCouponError);
             return End::Failed;
         }
-        m_claims.ended(newName, kPart);
+        // Once the spooler began, it may have taken the coupon however it ended.
         if (spool->stopped) {
-            // Ended by the stop, it may not have taken the coupon: found anew by the next start.
-            putBackUnprinted(m_log, m_claims, item, path, newName);
+            file.endUnknown(kPart);
+            file.stopped();
             return End::Stopped;
         }
+        if (spool->crashed || spool->timedOut)
+            file.endUnknown(kPart);
+        else
+            file.ended(kPart);
         // A spooler that reports failure, or hung, may not have taken the coupon: it is kept.
         if (!spool->succeeded()) {
             m_log.appendText(item, LogTexts::failure(LogTexts::kCouponError, spool->timedOut));
+            if (file.interrupted())
+                m_log.appendText(item, LogTexts::kInterrupted);
             return End::Failed;
         }
     }
-    // One the spooler may not have taken stays, for the user to look at.
-    const bool interrupted = m_claims.interruptedBefore(newName);
-    if (!interrupted)
-        QFile::remove(newName);
     m_display.minimizeAndHide();
     m_log.setText(item, LogTexts::kProcessed + newName);
-    if (interrupted)
-        m_log.appendText(item, LogTexts::kInterrupted);
     m_log.add(LogTexts::kCoupon + path);
+    // One the spooler may not have taken stays, for the user to look at; the entry is set
+    // first, so that a coupon never goes without one.
+    if (file.interrupted())
+        m_log.appendText(item, LogTexts::kInterrupted);
+    else
+        QFile::remove(newName);
     return End::Completed;
 }

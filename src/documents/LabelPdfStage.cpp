@@ -1,10 +1,10 @@
 #include "documents/LabelPdfStage.h"
 
+#include "cycle/ClaimedFile.h"
 #include "cycle/LogTexts.h"
 #include "cycle/UnfinishedFiles.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
-#include "documents/StoppedFile.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -76,7 +76,7 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const End unfinished =
-        handleUnfinished(m_claims, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
+        handleUnfinished(m_claims, m_log, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
             return endOf(handleClaimed(file.path, file.newName, m_log.add(file.path), inputs));
         });
     if (unfinished != End::Completed)
@@ -135,7 +135,7 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
                                                     const CycleInputs& inputs)
 {
     const QString& ghost = inputs.ghost;
-    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
+    ClaimedFile file(m_claims, m_log, path, newName, item);
     const QString postScript =
         pathIn(inputs.destino, tempBaseName(m_random.drawTempNumber())) + QStringLiteral(".gs");
     // The halves carry the file's new, unique name: a later download of the same name never
@@ -150,7 +150,7 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     // Nothing of the file printed yet: what this run made goes, and the file is found anew.
     auto putBack = [&] {
         removeMade();
-        putBackUnprinted(m_log, m_claims, item, path, newName);
+        file.stopped();
         return Outcome::Stopped;
     };
     // A program that could not run, or died while this program runs on: the file is taken
@@ -158,7 +158,7 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     m_cause.clear();
     auto giveBack = [&](const QString& errorText) {
         removeMade();
-        giveBackFailed(m_log, m_claims, item, path, newName, errorText + m_cause);
+        file.giveBack(errorText + m_cause);
         return Outcome::Failed;
     };
 
@@ -196,7 +196,7 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     // Told as processed once its prints have ended, with the halves a reprint sends; an error is
     // appended to this text.
     auto processed = [&](const QString& errorText) {
-        const QString interrupted = m_claims.interruptedBefore(newName) ? LogTexts::kInterrupted : QString();
+        const QString interrupted = file.interrupted() ? LogTexts::kInterrupted : QString();
         m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
         m_log.add(LogTexts::kLabelHalf + labelName);
         m_log.add(LogTexts::kDanfeHalf + danfeName);
@@ -205,44 +205,43 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     const PrintRule rule = printRule(inputs.rule);
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const std::pair<bool, const Half*> prints[] = {{rule.IMP_ETIQUETA, &kLabel}, {rule.IMP_DANFE, &kDanfe}};
-    bool anyPrinted = false;
+    QString unsure; // the error of a print command that may have printed
     for (const auto& [wanted, half] : prints) {
         if (!wanted)
             continue;
-        // Handed over by the run before: it went out, or may have; never sent twice by itself.
-        if (m_claims.handedBefore(newName, half->part)) {
-            anyPrinted = true;
+        // Handed over before: it went out, or may have; never sent twice by itself.
+        if (file.handedBefore(half->part))
+            continue;
+        file.handing(half->part, printer);
+        const std::optional<ProgramResult> print = tryPrint(printer, stem + half->fileSuffix);
+        if (!print) {
+            // SumatraPDF is not there: nothing went out, and the file is taken again once it is.
+            file.notHanded(half->part);
+            return giveBack(half->printError);
+        }
+        // Once its print command began, a half may have printed however the command ended:
+        // never sent again by itself. A stop leaves the rest for the next start; a command
+        // that hung or crashed, for the next half.
+        if (print->stopped) {
+            file.endUnknown(half->part);
+            return putBack();
+        }
+        if (print->crashed || print->timedOut) {
+            file.endUnknown(half->part);
+            if (unsure.isEmpty())
+                unsure = LogTexts::failure(half->printError, print->timedOut);
             continue;
         }
-        m_claims.handing(newName, half->part, printer);
-        const std::optional<ProgramResult> print = tryPrint(printer, stem + half->fileSuffix);
-        m_claims.ended(newName, half->part);
-        if (!print) {
-            // SumatraPDF is not there: taken again once it is, unless a half already went out.
-            if (!anyPrinted)
-                return giveBack(half->printError);
-            processed(half->printError + m_cause);
-            return Outcome::Failed;
-        }
-        if (print->stopped) {
-            if (!anyPrinted)
-                return putBack();
-            // The label went out: sent again by the next start, it would be printed twice. The
-            // entry says which half is missing, for a reprint.
-            processed(half->printError);
-            return Outcome::Stopped;
-        }
-        // A print command that says it could not print, hung or was killed did not print for
-        // sure: the file keeps its new name, so it is not printed again by itself, and its
-        // entry reprints it.
+        file.ended(half->part);
+        // A print command that says it could not print did not print: the file keeps its new
+        // name, so it is not printed again by itself, and its entry reprints it.
         if (!print->succeeded()) {
-            processed(LogTexts::failure(half->printError, print->timedOut));
+            processed(half->printError);
             return Outcome::Failed;
         }
-        anyPrinted = true;
     }
-    processed({});
-    return Outcome::Handled;
+    processed(unsure);
+    return unsure.isEmpty() ? Outcome::Handled : Outcome::Failed;
 }
 
 std::optional<ProgramResult> LabelPdfStage::tryPrint(const QString& printer, const QString& path)

@@ -1,12 +1,11 @@
 #include "documents/PatternDocumentStage.h"
 
+#include "cycle/ClaimedFile.h"
 #include "cycle/LogTexts.h"
 #include "cycle/UnfinishedFiles.h"
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
-#include "documents/StoppedFile.h"
 
-#include <QScopeGuard>
 
 namespace {
 
@@ -35,7 +34,7 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
 {
     const QString& printer = inputs.printer(m_route.printer).name;
     const End unfinished =
-        handleUnfinished(m_claims, m_progress, m_route.kind, [&](const FileClaims::Unfinished& file) {
+        handleUnfinished(m_claims, m_log, m_progress, m_route.kind, [&](const FileClaims::Unfinished& file) {
             return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
         });
     if (unfinished != End::Completed)
@@ -67,42 +66,52 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
 Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QString& newName, int item,
                                                const QString& printer)
 {
-    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
-    // Told as processed once its print has ended; an error is appended to this text.
+    ClaimedFile file(m_claims, m_log, path, newName, item);
+    // Told as processed once its print has ended; an error is appended to this text. The detail
+    // names the file under its new name, so that a reprint sends this order, whatever came
+    // later under its found name.
     auto processed = [&](const QString& errorText) {
-        const QString interrupted = m_claims.interruptedBefore(newName) ? LogTexts::kInterrupted : QString();
+        const QString interrupted = file.interrupted() ? LogTexts::kInterrupted : QString();
         m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
-        m_log.add(m_route.detailPrefix + path);
+        m_log.add(m_route.detailPrefix + newName);
     };
-    // Handed over by the run before: it went out, or may have; never sent twice by itself.
-    if (m_claims.handedBefore(newName, kPart)) {
+    // Handed over before: it went out, or may have; never sent twice by itself.
+    if (file.handedBefore(kPart)) {
         processed({});
         return End::Completed;
     }
 
-    m_claims.handing(newName, kPart, printer);
+    file.handing(kPart, printer);
     ProgramResult printed;
     try {
         printed = printPdf(m_programs, printer, newName);
     } catch (const ProgramNotFound& missing) {
         // SumatraPDF is not there: the document is taken again once it is.
-        giveBackFailed(m_log, m_claims, item, path, newName,
-                       m_route.errorText + tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing));
+        file.notHanded(kPart);
+        file.giveBack(m_route.errorText + tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing));
         return End::Failed;
     } catch (...) {
-        giveBackFailed(m_log, m_claims, item, path, newName, m_route.errorText);
+        file.notHanded(kPart);
+        file.giveBack(m_route.errorText);
         return End::Failed;
     }
-    m_claims.ended(newName, kPart);
+    // Once its print command began, it may have printed however the command ended: never sent
+    // again by itself.
     if (printed.stopped) {
-        // Ended by the stop, it may not have printed: found anew by the next start.
-        putBackUnprinted(m_log, m_claims, item, path, newName);
+        file.endUnknown(kPart);
+        file.stopped();
         return End::Stopped;
     }
-    // A print that says it failed, hung or was killed is this file's failure; the file
-    // keeps its new name, so it is not sent again every cycle, and the log entry reprints it.
-    if (!printed.succeeded()) {
+    if (printed.crashed || printed.timedOut) {
+        file.endUnknown(kPart);
         processed(LogTexts::failure(m_route.errorText, printed.timedOut));
+        return End::Failed;
+    }
+    file.ended(kPart);
+    // A print command that says it could not print is this file's failure; the file keeps its
+    // new name, so it is not sent again every cycle, and the log entry reprints it.
+    if (!printed.succeeded()) {
+        processed(m_route.errorText);
         return End::Failed;
     }
     processed({});

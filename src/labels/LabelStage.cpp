@@ -1,5 +1,6 @@
 #include "labels/LabelStage.h"
 
+#include "cycle/ClaimedFile.h"
 #include "cycle/LogTexts.h"
 #include "cycle/UnfinishedFiles.h"
 #include "labels/LabelFile.h"
@@ -22,7 +23,7 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const CycleInputs::Printer& printer = inputs.printer(m_traits.printerGroup);
     const End unfinished = handleUnfinished(
-        m_claims, m_progress, m_traits.fileKind,
+        m_claims, m_log, m_progress, m_traits.fileKind,
         [&](const FileClaims::Unfinished& file) {
             startFile();
             return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
@@ -64,7 +65,9 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
 Stage::End LabelStage::handleClaimed(const QString& path, const QString& newName, int item,
                                      const CycleInputs::Printer& printer)
 {
-    const auto finish = qScopeGuard([&] { m_claims.finished(newName); });
+    ClaimedFile file(m_claims, m_log, path, newName, item);
+    m_file = &file;
+    const auto forget = qScopeGuard([this] { m_file = nullptr; });
     try {
         handleFile(path, newName, item, printer);
     } catch (const JournalError&) {
@@ -101,7 +104,7 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
         prepareWindow();
         m_display.bringUp();
         if (m_values.LINHAS == m_traits.printLine)
-            printRow(printer, newName);
+            printRow(printer);
     }
 
     finishFile();
@@ -109,7 +112,7 @@ void LabelStage::handleFile(const QString& path, const QString& newName, int ite
     recordResult(path, newName, item);
 }
 
-void LabelStage::printRow(const CycleInputs::Printer& printer, const QString& newName)
+void LabelStage::printRow(const CycleInputs::Printer& printer)
 {
     m_values.LB_POS = 1;
     m_values.TOTAL += m_traits.labelsPerRow;
@@ -118,9 +121,9 @@ void LabelStage::printRow(const CycleInputs::Printer& printer, const QString& ne
     const auto nextBlock = qScopeGuard([this] { m_values.LINHAS = 0; });
     const QString part = QStringLiteral("linha %1").arg(++m_row);
     // Handed over by the run before: it went out, or may have; never sent twice by itself.
-    if (m_claims.handedBefore(newName, part))
+    if (m_file->handedBefore(part))
         return;
-    m_claims.handing(newName, part, printer.name);
+    m_file->handing(part, printer.name);
     m_rowPrinter.printRow(printer, [this](LabelPage& page) {
         drawLabel(page, m_values, 1);
         if (m_values.LB_CODE[1].isEmpty())
@@ -129,7 +132,7 @@ void LabelStage::printRow(const CycleInputs::Printer& printer, const QString& ne
         if (m_traits.labelsPerRow == 3 && !m_values.LB_CODE[2].isEmpty())
             drawLabel(page, m_values, 3);
     });
-    m_claims.ended(newName, part);
+    m_file->ended(part);
 }
 
 void LabelStage::recordResult(const QString& path, const QString& newName, int item)
@@ -139,7 +142,7 @@ void LabelStage::recordResult(const QString& path, const QString& newName, int i
         return;
     }
     m_log.setText(item, LogTexts::kProcessed + newName);
-    if (m_claims.interruptedBefore(newName))
+    if (m_file->interrupted())
         m_log.appendText(item, LogTexts::kInterrupted);
     m_log.add(m_traits.logPrefix + path + LogTexts::kLabelsPrinted + QString::number(m_values.TOTAL));
 }

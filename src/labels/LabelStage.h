@@ -13,6 +13,8 @@
 
 #include <QString>
 
+class ClaimedFile;
+
 // What sets one label stage apart from the others in the frame.
 struct LabelStageTraits
 {
@@ -68,7 +70,7 @@ private:
     End failed(int item);
     // The file's work from its claim on, its errors thrown.
     End handleClaimed(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
-    void printRow(const CycleInputs::Printer& printer, const QString& newName);
+    void printRow(const CycleInputs::Printer& printer);
     void recordResult(const QString& path, const QString& newName, int item);
 
     PrintLog& m_log;
@@ -78,4 +80,5 @@ private:
     LabelStageTraits m_traits;
     LabelRowPrinter m_rowPrinter;
     int m_row = 0; // of the file at hand, as the journal counts its parts
+    ClaimedFile* m_file = nullptr; // the file at hand
 };

@@ -63,9 +63,10 @@ TEST(SessionEnd, TheFileAtHandIsFinishedNoOtherIsTakenAndACancelledEndWorksOn)
     EXPECT_FALSE(f.stop.requested());
 }
 
-// A file whose print is not over by the deadline is put back as found, with no error, and is
-// printed once the end was cancelled.
-TEST(SessionEnd, AFileNotFinishedByTheDeadlineIsPutBackAndTakenAfterACancelledEnd)
+// A print command still running at the deadline is ended, and may have printed: the document
+// keeps its new name, and once the end is cancelled it is told as "may have printed", never sent
+// again.
+TEST(SessionEnd, ADocumentWhosePrintBeganIsNeverSentAgainAfterACancelledEnd)
 {
     FormFixture f;
     startWithDocuments(f);
@@ -81,14 +82,21 @@ TEST(SessionEnd, AFileNotFinishedByTheDeadlineIsPutBackAndTakenAfterACancelledEn
     sessionEnd.query();
     EXPECT_LT(answered.elapsed(), 5000);
     EXPECT_FALSE(f.form->cycleRunning());
-    EXPECT_TRUE(f.folder.exists("origem/boleto1.pdf")) << f.folder.files().join(", ").toStdString();
+    EXPECT_TRUE(f.folder.exists("origem/boleto1.processado17.pdf")) << f.folder.files().join(", ").toStdString();
     for (int row = 0; row < f.log.count(); ++row)
         EXPECT_FALSE(f.log.text(row).contains(" ERRO")) << f.log.text(row).toStdString();
 
     f.fakes.setSleepMs(0);
     sessionEnd.cancelled();
-    EXPECT_TRUE(
-        waitUntil([&] { return !f.folder.exists("origem/boleto1.pdf") && !f.form->cycleRunning(); }, 10000))
-        << "not printed after the cancelled end";
-    EXPECT_EQ(f.fakes.calls().size(), 2);
+    const QString told = "boleto1.processado17.pdf INTERROMPIDO: PODE TER SIDO IMPRESSO";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (int row = 0; row < f.log.count(); ++row)
+                if (f.log.text(row).endsWith(told))
+                    return !f.form->cycleRunning();
+            return false;
+        },
+        10000))
+        << "not told after the cancelled end";
+    EXPECT_EQ(f.fakes.calls().size(), 1);
 }

@@ -65,7 +65,7 @@ TEST(CouponStage, SkipsHandledPathsAndDoesNotSpoolAVanishedCoupon)
 }
 
 // A spooler that took the coupon but failed keeps it under its new name, so it is neither lost nor
-// spooled again; a spooler that is not there gives the coupon its name back, to be taken once it
+// spooled again, and one that hung may have taken it; a spooler that is not there gives the coupon its name back, to be taken once it
 // is. Either way the stage ends.
 TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
 {
@@ -84,7 +84,7 @@ TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
         {"spooler exits 1", [](CouponRig& r) { r.fakes.setExitCode("spool.exe", 1); }, error,
          "1_processado17.cup"},
         {"spooler hangs", [](CouponRig& r) { r.fakes.hangOnCallWith("/1_"); },
-         error + " (NÃO TERMINOU A TEMPO)", "1_processado17.cup"},
+         error + " (NÃO TERMINOU A TEMPO) INTERROMPIDO: PODE TER SIDO IMPRESSO", "1_processado17.cup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

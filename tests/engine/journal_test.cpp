@@ -8,9 +8,12 @@
 #include "support/GhostscriptName.h"
 #include "support/LabelRig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -94,20 +97,22 @@ TEST(Journal, ReadBackGivesWhatTheRunBeforeLeftOpenAndIsEmptiedOnceAllIsClosed)
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
-// The program died while writing its last record: that record alone is lost, and its file reads
-// as "may have printed". A part whose name was written whole counts as handed over.
-TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndReadsAsMayHavePrinted)
+// The program died while writing its last record: that record alone is lost. Each record is on
+// the disk before its step, so the step of a record cut short never began: a hand-over cut short
+// sent nothing. A part handed over whose end was cut short may have printed.
+TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndItsStepNeverBegan)
 {
     const struct
     {
         const char* name;
         QByteArray tail;
         QStringList handed;
+        bool interrupted;
     } cases[] = {
-        {"a hand-over cut in its printer", "H 1 danfe Zeb", {"etiqueta", "danfe"}},
-        {"a hand-over cut in its part", "H 1 dan", {"etiqueta"}},
-        {"an end cut short", "E 1 dan", {"etiqueta"}},
-        {"a closing cut short", "D 1", {"etiqueta"}},
+        {"a hand-over cut in its printer", "H 1 danfe Zeb", {"etiqueta"}, false},
+        {"a hand-over cut in its part", "H 1 dan", {"etiqueta"}, false},
+        {"an end cut short", "H 1 danfe Zebra\nE 1 dan", {"etiqueta", "danfe"}, true},
+        {"a closing cut short", "D 1", {"etiqueta"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,18 +124,17 @@ TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndReadsAsMayHavePrinted)
         Journal next(path);
         const std::vector<Journal::OpenFile> open = next.readBack();
         ASSERT_EQ(open.size(), 1u);
-        EXPECT_TRUE(open[0].torn);
-        EXPECT_TRUE(open[0].interrupted());
+        EXPECT_EQ(open[0].interrupted(), c.interrupted);
         EXPECT_EQ(open[0].handed, c.handed);
 
-        // What comes next is a line of its own, read back whole, and what the cut record told
-        // is still told by a start after another kill.
+        // What comes next is a line of its own, read back whole, and a start after another kill
+        // reads the same.
         const Journal::Id id = next.claiming("/b.pdf", "/b.processado2.pdf", {}, FileKind::A4Document);
         Journal after(path);
         const std::vector<Journal::OpenFile> again = after.readBack();
         ASSERT_EQ(again.size(), 2u);
-        EXPECT_TRUE(again[0].torn);
         EXPECT_EQ(again[0].handed, c.handed);
+        EXPECT_EQ(again[0].interrupted(), c.interrupted);
         EXPECT_EQ(again[1].id, id);
         EXPECT_EQ(again[1].newName, "/b.processado2.pdf");
     }
@@ -315,9 +319,197 @@ TEST(Resume, AClaimRecordedButNeverMadeIsForgotten)
 
     Journal journal(journalPath);
     FileClaims claims(rig.random, journal);
-    EXPECT_EQ(contentOf(journalPath), "");
     PatternDocumentStage stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress);
     EXPECT_EQ(stage.run({path}, rig.inputs()), Stage::End::Completed);
     EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado17.pdf"});
     EXPECT_EQ(rig.calls().size(), 1);
+    EXPECT_EQ(rig.entries().size(), 2) << "no entry for the claim never made";
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
+namespace {
+
+// A disk that takes the first `healthy` records and then fails every write from there on, the
+// failing one cut in half, as a disk filling up does.
+Journal::RecordWriter diskFullAfter(int healthy)
+{
+    return [healthy, written = 0](QFile& file, const QByteArray& bytes) mutable {
+        if (written++ < healthy)
+            return Journal::writeToDisk(file, bytes);
+        file.write(bytes.left(bytes.size() / 2));
+        errno = ENOSPC;
+        return false;
+    };
+}
+
+const QString kJournalError = QStringLiteral(" ERRO AO GRAVAR O DIÁRIO DE IMPRESSÃO: ");
+
+} // namespace
+
+// A record that cannot be written stops the stage at once; the journal keeps what it holds, never
+// emptied after the failure; the file is put back when nothing of it went out, and otherwise
+// waits under its new name; its entry says why. The next start on a healthy disk sends what is
+// left: each half and each document once, whichever record failed.
+TEST(JournalFault, ARecordThatFailsAtAnyStepLosesNothingAndSendsNothingTwice)
+{
+    const struct
+    {
+        const char* name;
+        QString file;
+        int records; // that a healthy handling writes
+        QStringList sent;
+    } kinds[] = {
+        {"label PDF", "123_labels.pdf", 5, {"123_processado17_etiqueta.pdf", "123_processado17_danfe.pdf"}},
+        {"A4 document", "boleto.pdf", 3, {"boleto.processado17.pdf"}},
+    };
+    for (const auto& kind : kinds) {
+        for (int healthy = 0; healthy <= kind.records; ++healthy) {
+            SCOPED_TRACE(std::string(kind.name) + ", records written before the failure: " +
+                         std::to_string(healthy));
+            DocumentRig rig;
+            const QString path = rig.source.write(kind.file, "%PDF pedido");
+            const QString journalPath = rig.state.filePath("disco.journal");
+            auto stageOf = [&](FileClaims& claims) -> std::unique_ptr<Stage> {
+                if (kind.file.endsWith("_labels.pdf"))
+                    return std::make_unique<LabelPdfStage>(rig.log, rig.random, claims, rig.programs, rig.progress);
+                return std::make_unique<PatternDocumentStage>(rig.log, claims, rig.programs,
+                                                              PatternDocumentStage::a4Route(), rig.progress);
+            };
+            {
+                Journal full(journalPath, diskFullAfter(healthy));
+                FileClaims claims(rig.random, full);
+                const std::unique_ptr<Stage> stage = stageOf(claims);
+                bool failed = false;
+                try {
+                    stage->run({path}, rig.inputs());
+                } catch (const JournalError&) {
+                    failed = true;
+                }
+                EXPECT_EQ(failed, healthy < kind.records);
+                if (failed && healthy > 0) {
+                    EXPECT_TRUE(rig.entries().value(0).contains(kJournalError + journalPath + ": o disco está cheio"))
+                        << rig.entries().value(0).toStdString();
+                    EXPECT_NE(contentOf(journalPath), "") << "never emptied after a failure";
+                }
+            }
+            // The next start, on a healthy disk.
+            Journal healthyDisk(journalPath);
+            FileClaims claims(rig.random, healthyDisk);
+            const std::unique_ptr<Stage> stage = stageOf(claims);
+            const QStringList listed = rig.source.exists(kind.file) ? QStringList{path} : QStringList{};
+            EXPECT_EQ(stage->run(listed, rig.inputs()), Stage::End::Completed);
+
+            QStringList sent;
+            for (const QString& file : sumatraFiles(rig))
+                sent << QFileInfo(file).fileName();
+            EXPECT_EQ(sent, kind.sent);
+            EXPECT_TRUE(rig.entries().last().startsWith(kProcessed) || rig.entries().last().startsWith("---"));
+            EXPECT_EQ(contentOf(journalPath), "");
+            EXPECT_FALSE(rig.source.exists(kind.file));
+        }
+    }
+}
+
+TEST(JournalFault, AnAlmFileLosesNoRowAndPrintsNoneTwice)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= 6; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number + "\r\n";
+    }
+    constexpr int kRecords = 5; // the claim, and the hand-over and end of each of two rows
+    for (int healthy = 0; healthy <= kRecords; ++healthy) {
+        SCOPED_TRACE("records written before the failure: " + std::to_string(healthy));
+        LabelRig rig;
+        const QString path = rig.tree.write("lote.alm", bytes);
+        const QString journalPath = rig.state.filePath("disco.journal");
+        {
+            Journal full(journalPath, diskFullAfter(healthy));
+            FileClaims claims(rig.random, full);
+            WarehouseLabelStage alm(rig.log, claims, rig.printers, rig.window, rig.header,
+                                    WarehouseLabelStage::alm(), rig.progress);
+            bool failed = false;
+            try {
+                alm.run({path}, rig.window.inputs());
+            } catch (const JournalError&) {
+                failed = true;
+            }
+            EXPECT_EQ(failed, healthy < kRecords);
+        }
+        Journal healthyDisk(journalPath);
+        FileClaims claims(rig.random, healthyDisk);
+        WarehouseLabelStage alm(rig.log, claims, rig.printers, rig.window, rig.header, WarehouseLabelStage::alm(),
+                                rig.progress);
+        const QStringList listed = rig.tree.exists("lote.alm") ? QStringList{path} : QStringList{};
+        EXPECT_EQ(alm.run(listed, rig.window.inputs()), Stage::End::Completed);
+
+        QList<QByteArray> firstSkus; // of each printed row
+        for (const auto& page : rig.printers.pages)
+            for (const DrawnText& text : page.texts)
+                if (text.bold) {
+                    firstSkus << text.text;
+                    break;
+                }
+        EXPECT_EQ(firstSkus, QList<QByteArray>({"SKU-1", "SKU-4"}));
+        EXPECT_EQ(contentOf(journalPath), "");
+    }
+}
+
+// A start before the file's folder is reachable (a share not up yet) keeps its record open, and
+// the first cycle that sees the folder again finishes the file. A file missing from a folder
+// that is there is named in the log, and told as "may have printed" when a part of it went out.
+TEST(Resume, AFileWhoseFolderIsAwayAtStartIsFinishedWhenItComesBack)
+{
+    DocumentRig rig;
+    const QString path = rig.source.write("pedidos/123_labels.pdf", "%PDF pedido 1");
+    const QString newName = rig.source.filePath("pedidos/123_processado9.pdf");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    leaveHalfDone(journalPath, path, newName, FileKind::LabelPdf, {"etiqueta"}, {"etiqueta"});
+    QDir source(rig.source.path());
+    ASSERT_TRUE(source.rename("pedidos", "fora do ar"));
+
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+    EXPECT_TRUE(rig.calls().isEmpty());
+    EXPECT_TRUE(rig.entries().isEmpty());
+    EXPECT_NE(contentOf(journalPath), "") << "kept open while the folder is away";
+
+    ASSERT_TRUE(source.rename("fora do ar", "pedidos"));
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+    EXPECT_EQ(sumatraFiles(rig), QStringList{rig.source.filePath("pedidos/123_processado9_danfe.pdf")});
+    EXPECT_EQ(rig.entries().value(0), kProcessed + newName);
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
+TEST(Resume, AFileGoneFromAFolderThatIsThereIsNamedInTheLog)
+{
+    const struct
+    {
+        const char* name;
+        QStringList handed;
+        QStringList ended;
+        QString note;
+    } cases[] = {
+        {"nothing handed over", {}, {}, ""},
+        {"label handed over, its end unseen", {"etiqueta"}, {}, kInterrupted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRig rig;
+        const QString path = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+        const QString newName = rig.source.filePath("123_processado9.pdf");
+        const QString journalPath = rig.state.filePath("killed.journal");
+        leaveHalfDone(journalPath, path, newName, FileKind::LabelPdf, c.handed, c.ended);
+        QFile::remove(newName);
+
+        Journal journal(journalPath);
+        FileClaims claims(rig.random, journal);
+        LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+        EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+        EXPECT_TRUE(rig.calls().isEmpty());
+        EXPECT_EQ(rig.entries(), QStringList{"Arquivo " + newName + " não pode ser impresso." + c.note});
+        EXPECT_EQ(contentOf(journalPath), "");
+    }
 }

@@ -218,15 +218,17 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
          "pasta de trabalho nem no PATH: instale-o ou coloque o "
          "sumatra.exe na pasta do programa",
          false, false},
+        // The label went out: the file keeps its new name and waits to send its DANFE.
         {"SumatraPDF gone after the label print",
          [](LabelRig& r) { r.fakes.vanishAfterCallWith("-print-to"); },
-         kProcessed + "<new> ERRO AO IMPRIMIR DANFE" + kMissingSumatra, true, false},
+         "<path> ERRO AO IMPRIMIR DANFE" + kMissingSumatra, true, false},
         {"SumatraPDF says the label did not print",
          [](LabelRig& r) { r.fakes.setExitCode("sumatra.exe", 1); },
          kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
-        {"SumatraPDF killed while printing the label",
+        // Killed once it began, each half may have printed: told so, and never sent again.
+        {"SumatraPDF killed while printing",
          [](LabelRig& r) { r.fakes.killOnCallWith("-print-to"); },
-         kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
+         kProcessed + "<new> INTERROMPIDO: PODE TER SIDO IMPRESSO ERRO AO IMPRIMIR ETIQUETA", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

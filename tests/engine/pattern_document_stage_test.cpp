@@ -10,6 +10,7 @@
 namespace {
 
 const QString kProcessed = QStringLiteral("Arquivo processado -------> ");
+const QString kInterrupted = QStringLiteral(" INTERROMPIDO: PODE TER SIDO IMPRESSO");
 
 struct RouteCase
 {
@@ -70,8 +71,9 @@ TEST(PatternDocumentStage, RenamesFirstThenPrintsOnItsPrinterUnderTheNewName)
         using Seen = QMap<QString, QByteArray>;
         EXPECT_EQ(rig.fakes.filesSeen(),
                   QList<Seen>({Seen{{expected[0].last(), "boleto"}}, Seen{{expected[1].last(), "doc"}}}));
-        EXPECT_EQ(rig.entries(), QStringList({kProcessed + boletoNew, c.detailPrefix + boleto,
-                                              kProcessed + docNew, c.detailPrefix + doc}));
+        // The detail names the file as it is now: a reprint sends this order.
+        EXPECT_EQ(rig.entries(), QStringList({kProcessed + boletoNew, c.detailPrefix + boletoNew,
+                                              kProcessed + docNew, c.detailPrefix + docNew}));
         EXPECT_EQ(rig.source.files(),
                   QStringList({folder + "/boleto 1.processado17.pdf", "sub/DOC.processado17.pdf"}));
         EXPECT_EQ(rig.random.reseeds, 2);
@@ -92,7 +94,8 @@ TEST(PatternDocumentStage, SkipsHandledPathsAndLogsASecondListingAsVanished)
         EXPECT_EQ(rig.calls().size(), 1);
         EXPECT_EQ(rig.entries(),
                   QStringList({kProcessed + rig.source.filePath("nf etiqueta.processado17.pdf"),
-                               c.detailPrefix + twice, "Arquivo " + twice + " não pode ser impresso."}));
+                               c.detailPrefix + rig.source.filePath("nf etiqueta.processado17.pdf"),
+                               "Arquivo " + twice + " não pode ser impresso."}));
         EXPECT_TRUE(rig.source.exists("processados/nf.pdf"));
     }
 }
@@ -120,18 +123,20 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
 
 // A print that says it could not print, hangs until it is ended, or is killed fails its file,
 // never logged as printed alone; the file keeps its new name, so it is not printed again every
-// cycle, and the log entry can reprint it.
+// cycle, and the log entry can reprint it. One that hung or was killed may have printed, and
+// its entry says so.
 TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
 {
     const struct
     {
         const char* name;
         std::function<void(FakePrograms&)> arrange;
+        QString before; // told before the error
         QString note;
     } faults[] = {
-        {"exits 1", [](FakePrograms& f) { f.setExitCode("sumatra.exe", 1); }, ""},
-        {"hangs", [](FakePrograms& f) { f.hangOnCallWith("/a."); }, " (NÃO TERMINOU A TEMPO)"},
-        {"killed", [](FakePrograms& f) { f.killOnCallWith("/a."); }, ""},
+        {"exits 1", [](FakePrograms& f) { f.setExitCode("sumatra.exe", 1); }, "", ""},
+        {"hangs", [](FakePrograms& f) { f.hangOnCallWith("/a."); }, kInterrupted, " (NÃO TERMINOU A TEMPO)"},
+        {"killed", [](FakePrograms& f) { f.killOnCallWith("/a."); }, kInterrupted, ""},
     };
     for (const RouteCase& c : routes()) {
         for (const auto& fault : faults) {
@@ -148,9 +153,9 @@ TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
 
             EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
-            EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a.processado17.pdf") +
-                                                      c.errorText + fault.note,
-                                                  c.detailPrefix + first}));
+            const QString newName = rig.source.filePath("a.processado17.pdf");
+            EXPECT_EQ(rig.entries(), QStringList({kProcessed + newName + fault.before + c.errorText + fault.note,
+                                                  c.detailPrefix + newName}));
             EXPECT_EQ(rig.source.files(), QStringList({"a.processado17.pdf", "b.pdf"}));
         }
     }

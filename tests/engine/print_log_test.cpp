@@ -72,8 +72,8 @@ TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/123_processado17.pdf"},
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "cupons/9.cup"}, // 27-character prefix
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent",
-         "bels.pdf ERRO AO PROCESSAR"}, // error text is part of the path
+        // A bare path's entry has no prefix; the error text appended to it is never sent.
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "bels.pdf"},
     };
     EXPECT_EQ(b.fakes.calls(), expected);
     EXPECT_TRUE(b.dialogs.messages.isEmpty());
@@ -207,4 +207,31 @@ TEST(DoubleClick, EchoesThePathAndOpensAnExistingFile)
     b.actions.lstPrintDblClick(-1); // nothing selected
     EXPECT_EQ(b.log.count(), 7);
     EXPECT_EQ(b.desktop.openedFiles.size(), 1);
+}
+
+// A reprint sends the file an entry names, whatever was appended to it: an error with its cause,
+// the time-out note, "INTERROMPIDO".
+TEST(Reprint, SendsTheEntrysFileWithoutWhatWasAppendedToIt)
+{
+    const QString file = "/envios/Pedido ERRO 7/123_processado9.pdf";
+    const QString entries[] = {
+        "Arquivo processado -------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
+        "Arquivo processado -------> " + file + " ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado",
+        "Arquivo processado -------> " + file +
+            " INTERROMPIDO: PODE TER SIDO IMPRESSO ERRO AO IMPRIMIR DOCUMENTO A4 (NÃO TERMINOU A TEMPO)",
+        "--- Documento A4 ---------> " + file + " ERRO AO REIMPRIMIR ERRO AO REIMPRIMIR",
+        "--- Reimpressão ----------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
+        "--- Danfe Simplificado  --> " + file,
+    };
+    LogBench b;
+    b.fakes.install("sumatra.exe");
+    for (const QString& entry : entries)
+        b.log.setTicked(b.log.add(entry), true);
+
+    b.actions.btnReimprimirClick();
+
+    QList<QStringList> expected;
+    for (int i = 0; i < static_cast<int>(std::size(entries)); ++i)
+        expected.append({"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", file});
+    EXPECT_EQ(b.fakes.calls(), expected);
 }

@@ -151,6 +151,34 @@ TEST(RepeatedFailures, ANewFileUnderTheNameOrTheSameFileAfterASuccessFailsAnew)
     EXPECT_EQ(rig.entries().last(), failure);
 }
 
+// A file whose print was refused keeps its new name: a later download under its found name is
+// another order, and its failure, though the same, gets its own entry.
+TEST(RepeatedFailures, TwoDownloadsOfOneNameBothRefusedByThePrinterGetAnEntryEach)
+{
+    WholeCycleRig rig;
+    rig.fakes.setExitCode("sumatra.exe", 1);
+    const QString failure = " ERRO AO IMPRIMIR ETIQUETA";
+    rig.source.write("123_labels.pdf", "%PDF pedido 1");
+    rig.settle();
+    rig.random.number = 1;
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+
+    rig.source.write("123_labels.pdf", "%PDF pedido 2");
+    rig.settle();
+    rig.random.number = 2;
+    rig.cycle.TimerTimer(rig.window);
+    rig.cycle.TimerTimer(rig.window);
+
+    QStringList firstEntries;
+    for (const QString& entry : rig.entries())
+        if (PrintLog::beginsAFile(entry))
+            firstEntries << entry;
+    EXPECT_EQ(firstEntries,
+              QStringList({"Arquivo processado -------> " + native(rig.source, "123_processado1.pdf") + failure,
+                           "Arquivo processado -------> " + native(rig.source, "123_processado2.pdf") + failure}));
+}
+
 // "Limpar" empties the log: the next failure of the same file is shown again.
 TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
 {

@@ -1,5 +1,5 @@
 // The program told to end while a cycle runs: the file at hand is finished while its programs end
-// in time, else put back as it was found where nothing of it was printed; later files stay as
+// in time, else put back as it was found where no print command of it began; later files stay as
 // they are.
 #include "documents/CouponStage.h"
 #include "documents/LabelPdfStage.h"
@@ -140,7 +140,11 @@ TEST(StopDuringCycle, AStopWithTimeLeftLetsTheCurrentFileFinishWhole)
 }
 
 // The stop ends a label PDF's program at once; a file of which nothing was printed is put back.
-TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPrinted)
+// Caught in a Ghostscript pass, nothing of the file was printed: it is put back as found. Caught
+// once a print command began, the half may have printed: the file keeps its new name and stays
+// open in the journal, and the next start sends only the halves never handed over, telling that
+// one may have printed.
+TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUntilAPrintBegan)
 {
     const struct
     {
@@ -148,16 +152,16 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPr
         QString rule;
         QString hangPart;
         QString program;
-        bool labelPrinted; // then the file stays handled, its missing half said on its entry
+        QStringList printedNext; // by the next start, once the print began; none put back
     } cases[] = {
-        {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", kGhostscript, false},
-        {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", kGhostscript, false},
-        {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", kGhostscript, false},
-        {"label print", "Etiqueta + Danfe Simplificado", "a_processado17_etiqueta.pdf", "sumatra.exe", false},
-        {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_processado17_danfe.pdf", "sumatra.exe",
-         false},
+        {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", kGhostscript, {}},
+        {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", kGhostscript, {}},
+        {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", kGhostscript, {}},
+        {"label print", "Etiqueta + Danfe Simplificado", "a_processado17_etiqueta.pdf", "sumatra.exe",
+         {"a_processado17_danfe.pdf"}},
+        {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_processado17_danfe.pdf", "sumatra.exe", {}},
         {"DANFE print after the label's", "Etiqueta + Danfe Simplificado", "a_processado17_danfe.pdf",
-         "sumatra.exe", true},
+         "sumatra.exe", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,19 +181,31 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUnlessAHalfWasPr
 
         EXPECT_TRUE(rig.destination.files().isEmpty());
         EXPECT_FALSE(anyCallNames(rig.calls(), QStringLiteral("b_labels")));
-        if (c.labelPrinted) {
-            const QString stem = rig.source.filePath("a_processado17_");
-            EXPECT_EQ(rig.source.files(), QStringList({"a_processado17.pdf", "a_processado17_danfe.pdf",
-                                                       "a_processado17_etiqueta.pdf", "b_labels.pdf"}));
-            EXPECT_EQ(rig.entries(), QStringList({kProcessed + rig.source.filePath("a_processado17.pdf") +
-                                                      " ERRO AO IMPRIMIR DANFE",
-                                                  "--- Etiqueta -------------> " + stem + "etiqueta.pdf",
-                                                  "--- Danfe Simplificado  --> " + stem + "danfe.pdf"}));
-        } else {
+        EXPECT_TRUE(rig.entries().isEmpty()) << "the handling that finishes it writes them";
+        const bool printBegan = c.program == QLatin1String("sumatra.exe");
+        if (!printBegan) {
             EXPECT_EQ(rig.source.files(), QStringList({"a_labels.pdf", "b_labels.pdf"}));
             EXPECT_EQ(rig.source.read("a_labels.pdf"), "%PDF a");
-            EXPECT_TRUE(rig.entries().isEmpty());
+            continue;
         }
+        EXPECT_EQ(rig.source.files(), QStringList({"a_processado17.pdf", "b_labels.pdf"}));
+        const int printsBefore = static_cast<int>(rig.calls().size());
+
+        // The next start.
+        rig.stop.withdraw();
+        Journal journal(rig.state.filePath(Journal::kFileName));
+        FileClaims claims(rig.random, journal);
+        EXPECT_EQ(claims.interruptedCount(), 1);
+        LabelPdfStage next{rig.log, rig.random, claims, rig.programs, rig.progress};
+        EXPECT_EQ(next.run({}, rig.inputs()), Stage::End::Completed);
+        QStringList printed;
+        for (const QStringList& call : rig.calls().mid(printsBefore))
+            if (call.first() == QLatin1String("sumatra.exe"))
+                printed << QFileInfo(call.last()).fileName();
+        EXPECT_EQ(printed, c.printedNext);
+        EXPECT_EQ(rig.entries().value(0), kProcessed + rig.source.filePath("a_processado17.pdf") +
+                                              " INTERROMPIDO: PODE TER SIDO IMPRESSO");
+        EXPECT_EQ(QFileInfo(rig.state.filePath(Journal::kFileName)).size(), 0);
     }
 }
 
@@ -215,11 +231,12 @@ TEST(StopDuringCycle, AHelperKilledByTheSessionsEndIsAStopNotABrokenFile)
     }
 }
 
-// A document or coupon whose print command the stop ended may not have printed: found anew by
-// the next start, neither renamed nor remembered as printed.
-TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
+// A document or coupon whose print command the stop ended may have printed: it keeps its new
+// name, so nothing sends it again by itself, and the next start tells so on its entry. The files
+// not begun stay as they were found.
+TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedIsNeverSentAgain)
 {
-    using Make = std::function<std::unique_ptr<Stage>(DocumentRig&)>;
+    using Make = std::function<std::unique_ptr<Stage>(DocumentRig&, FileClaims&)>;
     const struct
     {
         const char* name;
@@ -227,29 +244,30 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
         QString first;
         QString second;
         QString program;
+        QString newName;
     } cases[] = {
         {"A4 document",
-         [](DocumentRig& r) {
-             return std::make_unique<PatternDocumentStage>(r.log, r.claims, r.programs,
+         [](DocumentRig& r, FileClaims& claims) {
+             return std::make_unique<PatternDocumentStage>(r.log, claims, r.programs,
                                                            PatternDocumentStage::a4Route(), r.progress);
          },
-         "boleto a.pdf", "boleto b.pdf", "sumatra.exe"},
+         "boleto a.pdf", "boleto b.pdf", "sumatra.exe", "boleto a.processado17.pdf"},
         {"shipping document",
-         [](DocumentRig& r) {
-             return std::make_unique<PatternDocumentStage>(r.log, r.claims, r.programs,
+         [](DocumentRig& r, FileClaims& claims) {
+             return std::make_unique<PatternDocumentStage>(r.log, claims, r.programs,
                                                            PatternDocumentStage::shippingRoute(), r.progress);
          },
-         "nf a.pdf", "nf b.pdf", "sumatra.exe"},
+         "nf a.pdf", "nf b.pdf", "sumatra.exe", "nf a.processado17.pdf"},
         {"coupon",
-         [](DocumentRig& r) {
-             return std::make_unique<CouponStage>(r.log, r.claims, r.programs, r.window, r.progress);
+         [](DocumentRig& r, FileClaims& claims) {
+             return std::make_unique<CouponStage>(r.log, claims, r.programs, r.window, r.progress);
          },
-         "cupom a.cup", "cupom b.cup", "spool.exe"},
+         "cupom a.cup", "cupom b.cup", "spool.exe", "cupom a_processado17.cup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentRig rig;
-        const std::unique_ptr<Stage> stage = c.make(rig);
+        const std::unique_ptr<Stage> stage = c.make(rig, rig.claims);
         const QString first = rig.source.write(c.first, "primeiro");
         const QString second = rig.source.write(c.second, "segundo");
         const QString hang = QFileInfo(c.first).completeBaseName();
@@ -259,10 +277,21 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedKeepsItsName)
         EXPECT_EQ(stage->run({first, second}, rig.inputs()), Stage::End::Stopped);
         stopper.join();
 
-        EXPECT_EQ(rig.source.files(), QStringList({c.first, c.second}));
-        EXPECT_EQ(rig.source.read(c.first), "primeiro");
+        EXPECT_EQ(rig.source.files(), QStringList({c.newName, c.second}));
+        EXPECT_EQ(rig.source.read(c.newName), "primeiro");
         EXPECT_TRUE(rig.entries().isEmpty());
         EXPECT_EQ(rig.calls().size(), 1);
+
+        // The next start: nothing sent again, the entry says it may have printed.
+        rig.stop.withdraw();
+        Journal journal(rig.state.filePath(Journal::kFileName));
+        FileClaims claims(rig.random, journal);
+        const std::unique_ptr<Stage> next = c.make(rig, claims);
+        EXPECT_EQ(next->run({}, rig.inputs()), Stage::End::Completed);
+        EXPECT_EQ(rig.calls().size(), 1);
+        EXPECT_EQ(rig.entries().value(0), kProcessed + rig.source.filePath(c.newName) +
+                                              " INTERROMPIDO: PODE TER SIDO IMPRESSO");
+        EXPECT_TRUE(rig.source.exists(c.newName)) << "a coupon that may not have been taken stays";
     }
 }
 
