@@ -135,9 +135,13 @@ bool CycleRunner::tookJournalFailure(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const JournalError& failure) {
+        const bool told = m_journalFailure.has_value();
         m_journalFailure = QStringLiteral("Não foi possível gravar o diário de impressão (%1): nada mais "
                                           "será impresso até que o programa seja aberto de novo.")
                                .arg(QString::fromStdString(failure.what()));
+        // The tray tells it once: the user may never open the window.
+        if (!told)
+            m_errors.guard([this] { m_notices.journalFailed(*m_journalFailure); });
         return true;
     } catch (...) {
         return false;

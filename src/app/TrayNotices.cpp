@@ -147,6 +147,11 @@ void TrayNotices::firstStart()
     m_notifier->notify(kFirstStartTitle, kFirstStartText);
 }
 
+void TrayNotices::journalFailed(const QString& why)
+{
+    m_notifier->notify(kStoppedTitle, why);
+}
+
 QString TrayNotices::interruptedRun(int files)
 {
     if (files == 1)

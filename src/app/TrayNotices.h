@@ -36,6 +36,9 @@ public:
     // Told once at a first start: the program starts in the tray, which Windows 11 keeps behind
     // its overflow arrow, where nobody would find a new icon.
     void firstStart();
+    // The journal could not be written: nothing more prints in this run.
+    void journalFailed(const QString& why);
+    static inline const QString kStoppedTitle = QStringLiteral("Impressão parada");
     static inline const QString kFirstStartTitle = QStringLiteral("O Taluvo Print está aberto");
     static inline const QString kFirstStartText =
         QStringLiteral("Ele fica na área de notificação, ao lado do relógio (se não o vir, clique na seta ^ "

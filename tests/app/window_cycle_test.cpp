@@ -217,7 +217,8 @@ TEST(WindowCycle, NoCycleStartsWhileTheErrorBoxOfAnotherIsOpen)
 }
 
 // A journal that cannot be written (a full disk, a folder gone): nothing of the file runs or
-// prints, no error box opens, and the cycles stop with a status text that says why.
+// prints, no error box opens, and the cycles stop with a status text and a tray notice that say
+// why.
 TEST(WindowCycle, AJournalThatCannotBeWrittenStopsTheCyclesAndSaysWhy)
 {
     FormFixture f;
@@ -239,6 +240,8 @@ TEST(WindowCycle, AJournalThatCannotBeWrittenStopsTheCyclesAndSaysWhy)
         << status.toStdString();
     EXPECT_TRUE(status.endsWith("): nada mais será impresso até que o programa seja aberto de novo."))
         << status.toStdString();
+    EXPECT_TRUE(f.notifier.notifications.contains("Impressão parada|" + status))
+        << f.notifier.notifications.join('\n').toStdString();
 
     EXPECT_FALSE(f.tick(500)) << "no cycle runs any more";
     EXPECT_EQ(f.form->statusText(), status);
