@@ -95,7 +95,7 @@ void ClaimedFile::giveBack(const QString& errorText)
 {
     m_log.withdraw(m_item + 1, m_log.count() - m_item - 1);
     if (anyHanded()) {
-        m_log.setText(m_item, m_path + errorText);
+        m_log.setText(m_item, m_newName + errorText);
         waitForLater();
         return;
     }

@@ -49,8 +49,8 @@ public:
     // rest waits. Its entries go either way: the handling that finishes it writes its own.
     void stopped();
     // A program could not run, or died while this program runs on: the file is taken again by a
-    // later cycle, under its found name when nothing of it was handed over. Its entry keeps the
-    // path and the error; the entries after it go, as they name the new name.
+    // later cycle, under its found name when nothing of it was handed over. Its entry names it as
+    // it is now, with the error; the entries after it go.
     void giveBack(const QString& errorText);
 
 private:

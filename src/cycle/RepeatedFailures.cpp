@@ -2,6 +2,7 @@
 
 #include "cycle/CycleReport.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 RepeatedFailures::RepeatedFailures(PrintLog& log) : m_log(log)
@@ -78,10 +79,16 @@ void RepeatedFailures::end()
             continue;
         const QString text = m_log.text(row);
         const QString error = CycleReport::errorOf(text);
-        if (error.isEmpty())
+        if (error.isEmpty()) {
             m_failing.remove(path);
-        else
-            m_failing.insert(path, {row, text, error, FileStamp::of(path)});
+            continue;
+        }
+        m_failing.insert(path, {row, text, error, FileStamp::of(path)});
+        // A file that failed under its new name, part of it printed, is taken again from that
+        // name: its repeats fold into this entry too.
+        const QString nameNow = text.left(text.size() - error.size() - 1);
+        if (nameNow != path && QFileInfo(nameNow).isFile())
+            m_failing.insert(nameNow, {row, text, error, FileStamp::of(nameNow)});
     }
 }
 

@@ -8,8 +8,9 @@
 
 #include <functional>
 
-// First thing in a stage's run: each file of its kind the run before left unfinished goes to
-// `handle`, from its new name; one gone since is named in the log, and told as interrupted when
+// First thing in a stage's run: each file of its kind the run before (or an earlier cycle) left
+// unfinished goes to `handle`, from its new name, which its first entry names, so that a failure
+// it repeats cycle after cycle is folded into one entry; one gone since is named in the log, and told as interrupted when
 // a part of it may have printed, before its record closes. Ends at a stop, or with the first
 // file that does not complete.
 inline Stage::End handleUnfinished(FileClaims& claims, PrintLog& log, const CycleProgress& progress,

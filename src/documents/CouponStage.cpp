@@ -26,7 +26,7 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const End unfinished =
         handleUnfinished(m_claims, m_log, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
-            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+            return handleClaimed(file.path, file.newName, m_log.add(file.newName), printer);
         });
     if (unfinished != End::Completed)
         return unfinished;

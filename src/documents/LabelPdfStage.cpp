@@ -77,7 +77,7 @@ Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& input
 {
     const End unfinished =
         handleUnfinished(m_claims, m_log, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
-            return endOf(handleClaimed(file.path, file.newName, m_log.add(file.path), inputs));
+            return endOf(handleClaimed(file.path, file.newName, m_log.add(file.newName), inputs));
         });
     if (unfinished != End::Completed)
         return unfinished;

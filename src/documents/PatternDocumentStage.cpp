@@ -35,7 +35,7 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
     const QString& printer = inputs.printer(m_route.printer).name;
     const End unfinished =
         handleUnfinished(m_claims, m_log, m_progress, m_route.kind, [&](const FileClaims::Unfinished& file) {
-            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+            return handleClaimed(file.path, file.newName, m_log.add(file.newName), printer);
         });
     if (unfinished != End::Completed)
         return unfinished;

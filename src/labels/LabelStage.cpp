@@ -26,7 +26,7 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
         m_claims, m_log, m_progress, m_traits.fileKind,
         [&](const FileClaims::Unfinished& file) {
             startFile();
-            return handleClaimed(file.path, file.newName, m_log.add(file.path), printer);
+            return handleClaimed(file.path, file.newName, m_log.add(file.newName), printer);
         },
         [this](const QString& path) { return takesFile(path); });
     if (unfinished != End::Completed)

@@ -221,7 +221,7 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
         // The label went out: the file keeps its new name and waits to send its DANFE.
         {"SumatraPDF gone after the label print",
          [](LabelRig& r) { r.fakes.vanishAfterCallWith("-print-to"); },
-         "<path> ERRO AO IMPRIMIR DANFE" + kMissingSumatra, true, false},
+         "<new> ERRO AO IMPRIMIR DANFE" + kMissingSumatra, true, false},
         {"SumatraPDF says the label did not print",
          [](LabelRig& r) { r.fakes.setExitCode("sumatra.exe", 1); },
          kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},

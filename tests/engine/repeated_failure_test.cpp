@@ -179,6 +179,30 @@ TEST(RepeatedFailures, TwoDownloadsOfOneNameBothRefusedByThePrinterGetAnEntryEac
                            "Arquivo processado -------> " + native(rig.source, "123_processado2.pdf") + failure}));
 }
 
+// SumatraPDF gone after the label half went out: the file waits under its new name, its one
+// entry stays while later cycles find SumatraPDF still missing, and the DANFE alone is printed
+// once SumatraPDF is back.
+TEST(RepeatedFailures, AFileWaitingWithPartOfItPrintedKeepsItsOneEntry)
+{
+    WholeCycleRig rig;
+    rig.source.write("123_labels.pdf", "%PDF");
+    rig.settle();
+    rig.fakes.vanishAfterCallWith("-print-to");
+    for (int cycle = 0; cycle < 4; ++cycle)
+        rig.cycle.TimerTimer(rig.window);
+    const QString newName = native(rig.source, "123_processado17.pdf");
+    EXPECT_EQ(rig.entries(), QStringList{newName + " ERRO AO IMPRIMIR DANFE" + kMissingSumatra});
+
+    rig.fakes.install("sumatra.exe");
+    rig.cycle.TimerTimer(rig.window);
+    QStringList printed;
+    for (const QStringList& call : rig.calls())
+        if (call.first() == QLatin1String("sumatra.exe"))
+            printed << QFileInfo(call.last()).fileName();
+    EXPECT_EQ(printed, QStringList({"123_processado17_etiqueta.pdf", "123_processado17_danfe.pdf"}));
+    EXPECT_EQ(rig.entries().value(1), "Arquivo processado -------> " + newName);
+}
+
 // "Limpar" empties the log: the next failure of the same file is shown again.
 TEST(RepeatedFailures, AfterLimparTheFailureIsShownAgain)
 {
