@@ -107,7 +107,7 @@ private:
     Journal& m_journal;
     QSet<QString> m_claimed;
     QHash<QString, Journal::OpenFile> m_records; // by new name, while the file's work runs
-    QHash<QString, Journal::OpenFile> m_before; // by new name: what the run before left of it
+    QHash<QString, Journal::OpenFile> m_before;  // by new name: what the run before left of it
     std::vector<Journal::OpenFile> m_unfinished;
     QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over
     int m_interruptedCount = 0;

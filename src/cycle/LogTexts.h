@@ -58,9 +58,9 @@ inline const QString kCauseSeparator = QStringLiteral(": ");
 
 // Every error text a stage or the journal appends to a file's entry.
 inline const QString* const kErrorTexts[] = {
-    &kProcessError, &kLabelProcessError, &kDanfeProcessError, &kLabelPrintError, &kDanfePrintError,
-    &kFullError,    &kAlmError,          &kSgcError,          &kA4Error,         &kCouponError,
-    &kShippingError, &kRenameError,      &kReprintError,      &kJournalError,
+    &kProcessError,  &kLabelProcessError, &kDanfeProcessError, &kLabelPrintError, &kDanfePrintError,
+    &kFullError,     &kAlmError,          &kSgcError,          &kA4Error,         &kCouponError,
+    &kShippingError, &kRenameError,       &kReprintError,      &kJournalError,
 };
 
 // The path an entry names: its text from the 29th character on, less the texts appended to it
@@ -106,7 +106,6 @@ inline QString missingProgram(const QString& label, const QString& program, cons
         advice = QStringLiteral("coloque-o na pasta do programa ou na pasta de trabalho");
     return named + QStringLiteral(" não encontrado ") + where + QStringLiteral(": ") + advice;
 }
-
 
 // The error text, with the time-out note when the program was ended for outliving its bound.
 inline QString failure(const QString& errorText, bool timedOut)

@@ -51,8 +51,8 @@ bool RepeatedFailures::drops(const QString& firstText, const QStringList& texts)
     // A failure that left the file under its new name is never taken again under its found
     // name: whatever is found there now is a new download, and news.
     return !error.isEmpty() && last->error == error && last->file.exists() &&
-           last->file == FileStamp::of(firstText) &&
-           last->entry < m_log.count() && m_log.text(last->entry) == last->text;
+           last->file == FileStamp::of(firstText) && last->entry < m_log.count() &&
+           m_log.text(last->entry) == last->text;
 }
 
 RepeatedFailures::~RepeatedFailures()

@@ -10,8 +10,8 @@
 
 // First thing in a stage's run: each file of its kind the run before (or an earlier cycle) left
 // unfinished goes to `handle`, from its new name, which its first entry names, so that a failure
-// it repeats cycle after cycle is folded into one entry; one gone since is named in the log, and told as interrupted when
-// a part of it may have printed, before its record closes. Ends at a stop, or with the first
+// it repeats cycle after cycle is folded into one entry; one gone since is named in the log, and told as
+// interrupted when a part of it may have printed, before its record closes. Ends at a stop, or with the first
 // file that does not complete.
 inline Stage::End handleUnfinished(FileClaims& claims, PrintLog& log, const CycleProgress& progress,
                                    FileKind kind,
@@ -20,7 +20,8 @@ inline Stage::End handleUnfinished(FileClaims& claims, PrintLog& log, const Cycl
 {
     for (const FileClaims::Unfinished& file : claims.takeUnfinished(kind, accepts)) {
         if (file.gone) {
-            log.add(LogTexts::vanished(file.newName) + (file.interrupted ? LogTexts::kInterrupted : QString()));
+            log.add(LogTexts::vanished(file.newName) +
+                    (file.interrupted ? LogTexts::kInterrupted : QString()));
             claims.finished(file.newName);
             continue;
         }

@@ -24,8 +24,8 @@ CouponStage::CouponStage(PrintLog& log, FileClaims& claims, const Programs& prog
 Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
-    const End unfinished =
-        handleUnfinished(m_claims, m_log, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
+    const End unfinished = handleUnfinished(
+        m_claims, m_log, m_progress, FileKind::Coupon, [&](const FileClaims::Unfinished& file) {
             return handleClaimed(file.path, file.newName, m_log.add(file.newName), printer);
         });
     if (unfinished != End::Completed)
@@ -65,7 +65,8 @@ Stage::End CouponStage::handleClaimed(const QString& path, const QString& newNam
         } catch (const ProgramNotFound& missing) {
             // The spooler is not there: the coupon is taken again once it is.
             file.notHanded(kPart);
-            file.giveBack(LogTexts::kCouponError + tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
+            file.giveBack(LogTexts::kCouponError +
+                          tellMissing(m_progress, QStringLiteral("spool.exe"), missing));
             return End::Failed;
         } catch (...) {
             file.notHanded(kPart);

@@ -75,8 +75,8 @@ QString LabelPdfStage::tempBaseName(quint64 number)
 
 Stage::End LabelPdfStage::run(const QStringList& paths, const CycleInputs& inputs)
 {
-    const End unfinished =
-        handleUnfinished(m_claims, m_log, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
+    const End unfinished = handleUnfinished(
+        m_claims, m_log, m_progress, FileKind::LabelPdf, [&](const FileClaims::Unfinished& file) {
             return endOf(handleClaimed(file.path, file.newName, m_log.add(file.newName), inputs));
         });
     if (unfinished != End::Completed)

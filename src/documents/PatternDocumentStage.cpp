@@ -6,7 +6,6 @@
 #include "documents/ListedPdf.h"
 #include "documents/MissingProgram.h"
 
-
 namespace {
 
 const QString kPart = QStringLiteral("documento"); // as the journal names it

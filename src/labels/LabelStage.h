@@ -69,7 +69,8 @@ private:
                     const CycleInputs::Printer& printer);
     End failed(int item);
     // The file's work from its claim on, its errors thrown.
-    End handleClaimed(const QString& path, const QString& newName, int item, const CycleInputs::Printer& printer);
+    End handleClaimed(const QString& path, const QString& newName, int item,
+                      const CycleInputs::Printer& printer);
     void printRow(const CycleInputs::Printer& printer);
     void recordResult(const QString& path, const QString& newName, int item);
 
@@ -79,6 +80,6 @@ private:
     CycleProgress& m_progress;
     LabelStageTraits m_traits;
     LabelRowPrinter m_rowPrinter;
-    int m_row = 0; // of the file at hand, as the journal counts its parts
+    int m_row = 0;                 // of the file at hand, as the journal counts its parts
     ClaimedFile* m_file = nullptr; // the file at hand
 };

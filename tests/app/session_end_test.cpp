@@ -82,7 +82,8 @@ TEST(SessionEnd, ADocumentWhosePrintBeganIsNeverSentAgainAfterACancelledEnd)
     sessionEnd.query();
     EXPECT_LT(answered.elapsed(), 5000);
     EXPECT_FALSE(f.form->cycleRunning());
-    EXPECT_TRUE(f.folder.exists("origem/boleto1.processado17.pdf")) << f.folder.files().join(", ").toStdString();
+    EXPECT_TRUE(f.folder.exists("origem/boleto1.processado17.pdf"))
+        << f.folder.files().join(", ").toStdString();
     for (int row = 0; row < f.log.count(); ++row)
         EXPECT_FALSE(f.log.text(row).contains(" ERRO")) << f.log.text(row).toStdString();
 

@@ -65,8 +65,8 @@ TEST(CouponStage, SkipsHandledPathsAndDoesNotSpoolAVanishedCoupon)
 }
 
 // A spooler that took the coupon but failed keeps it under its new name, so it is neither lost nor
-// spooled again, and one that hung may have taken it; a spooler that is not there gives the coupon its name back, to be taken once it
-// is. Either way the stage ends.
+// spooled again, and one that hung may have taken it; a spooler that is not there gives the coupon its name
+// back, to be taken once it is. Either way the stage ends.
 TEST(CouponStage, SpoolerThatCannotRunOrFailsKeepsTheCouponAndEndsTheStage)
 {
     const QString error = " ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO";

@@ -161,7 +161,8 @@ TEST(DocumentCycle, SourceAndDestinationFoldersEndingInASeparatorGiveSingleSepar
     const QStringList entries = rig.entries();
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries.at(0), "Arquivo processado -------> " + rig.source.shownPath("123_processado17.pdf"));
-    EXPECT_EQ(entries.at(4), "--- Documento A4 ---------> " + rig.source.shownPath("boleto.processado17.pdf"));
+    EXPECT_EQ(entries.at(4),
+              "--- Documento A4 ---------> " + rig.source.shownPath("boleto.processado17.pdf"));
     for (const QStringList& call : rig.calls())
         for (const QString& argument : call)
             EXPECT_FALSE(argument.contains("//")) << argument.toStdString();

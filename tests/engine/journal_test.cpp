@@ -364,14 +364,15 @@ TEST(JournalFault, ARecordThatFailsAtAnyStepLosesNothingAndSendsNothingTwice)
     };
     for (const auto& kind : kinds) {
         for (int healthy = 0; healthy <= kind.records; ++healthy) {
-            SCOPED_TRACE(std::string(kind.name) + ", records written before the failure: " +
-                         std::to_string(healthy));
+            SCOPED_TRACE(std::string(kind.name) +
+                         ", records written before the failure: " + std::to_string(healthy));
             DocumentRig rig;
             const QString path = rig.source.write(kind.file, "%PDF pedido");
             const QString journalPath = rig.state.filePath("disco.journal");
             auto stageOf = [&](FileClaims& claims) -> std::unique_ptr<Stage> {
                 if (kind.file.endsWith("_labels.pdf"))
-                    return std::make_unique<LabelPdfStage>(rig.log, rig.random, claims, rig.programs, rig.progress);
+                    return std::make_unique<LabelPdfStage>(rig.log, rig.random, claims, rig.programs,
+                                                           rig.progress);
                 return std::make_unique<PatternDocumentStage>(rig.log, claims, rig.programs,
                                                               PatternDocumentStage::a4Route(), rig.progress);
             };
@@ -387,7 +388,8 @@ TEST(JournalFault, ARecordThatFailsAtAnyStepLosesNothingAndSendsNothingTwice)
                 }
                 EXPECT_EQ(failed, healthy < kind.records);
                 if (failed && healthy > 0) {
-                    EXPECT_TRUE(rig.entries().value(0).contains(kJournalError + journalPath + ": o disco está cheio"))
+                    EXPECT_TRUE(
+                        rig.entries().value(0).contains(kJournalError + journalPath + ": o disco está cheio"))
                         << rig.entries().value(0).toStdString();
                     EXPECT_NE(contentOf(journalPath), "") << "never emptied after a failure";
                 }
@@ -403,7 +405,8 @@ TEST(JournalFault, ARecordThatFailsAtAnyStepLosesNothingAndSendsNothingTwice)
             for (const QString& file : sumatraFiles(rig))
                 sent << QFileInfo(file).fileName();
             EXPECT_EQ(sent, kind.sent);
-            EXPECT_TRUE(rig.entries().last().startsWith(kProcessed) || rig.entries().last().startsWith("---"));
+            EXPECT_TRUE(rig.entries().last().startsWith(kProcessed) ||
+                        rig.entries().last().startsWith("---"));
             EXPECT_EQ(contentOf(journalPath), "");
             EXPECT_FALSE(rig.source.exists(kind.file));
         }
@@ -415,7 +418,8 @@ TEST(JournalFault, AnAlmFileLosesNoRowAndPrintsNoneTwice)
     QByteArray bytes;
     for (int n = 1; n <= 6; ++n) {
         const QByteArray number = QByteArray::number(n);
-        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number + "\r\n";
+        bytes += "ALM\r\nC" + number + "\r\nProduto " + number + "\r\nSKU-" + number + "\r\nCor " + number +
+                 "\r\n";
     }
     constexpr int kRecords = 5; // the claim, and the hand-over and end of each of two rows
     for (int healthy = 0; healthy <= kRecords; ++healthy) {
@@ -438,8 +442,8 @@ TEST(JournalFault, AnAlmFileLosesNoRowAndPrintsNoneTwice)
         }
         Journal healthyDisk(journalPath);
         FileClaims claims(rig.random, healthyDisk);
-        WarehouseLabelStage alm(rig.log, claims, rig.printers, rig.window, rig.header, WarehouseLabelStage::alm(),
-                                rig.progress);
+        WarehouseLabelStage alm(rig.log, claims, rig.printers, rig.window, rig.header,
+                                WarehouseLabelStage::alm(), rig.progress);
         const QStringList listed = rig.tree.exists("lote.alm") ? QStringList{path} : QStringList{};
         EXPECT_EQ(alm.run(listed, rig.window.inputs()), Stage::End::Completed);
 

@@ -226,8 +226,7 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
          [](LabelRig& r) { r.fakes.setExitCode("sumatra.exe", 1); },
          kProcessed + "<new> ERRO AO IMPRIMIR ETIQUETA", true, false},
         // Killed once it began, each half may have printed: told so, and never sent again.
-        {"SumatraPDF killed while printing",
-         [](LabelRig& r) { r.fakes.killOnCallWith("-print-to"); },
+        {"SumatraPDF killed while printing", [](LabelRig& r) { r.fakes.killOnCallWith("-print-to"); },
          kProcessed + "<new> INTERROMPIDO: PODE TER SIDO IMPRESSO ERRO AO IMPRIMIR ETIQUETA", true, false},
     };
     for (const auto& c : cases) {

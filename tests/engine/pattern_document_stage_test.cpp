@@ -154,8 +154,9 @@ TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
             EXPECT_EQ(rig.stage.run({first, second}, rig.inputs()), Stage::End::Failed);
 
             const QString newName = rig.source.filePath("a.processado17.pdf");
-            EXPECT_EQ(rig.entries(), QStringList({kProcessed + newName + fault.before + c.errorText + fault.note,
-                                                  c.detailPrefix + newName}));
+            EXPECT_EQ(rig.entries(),
+                      QStringList({kProcessed + newName + fault.before + c.errorText + fault.note,
+                                   c.detailPrefix + newName}));
             EXPECT_EQ(rig.source.files(), QStringList({"a.processado17.pdf", "b.pdf"}));
         }
     }

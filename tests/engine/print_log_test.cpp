@@ -216,7 +216,8 @@ TEST(Reprint, SendsTheEntrysFileWithoutWhatWasAppendedToIt)
     const QString file = "/envios/Pedido ERRO 7/123_processado9.pdf";
     const QString entries[] = {
         "Arquivo processado -------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
-        "Arquivo processado -------> " + file + " ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado",
+        "Arquivo processado -------> " + file +
+            " ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado",
         "Arquivo processado -------> " + file +
             " INTERROMPIDO: PODE TER SIDO IMPRESSO ERRO AO IMPRIMIR DOCUMENTO A4 (NÃO TERMINOU A TEMPO)",
         "--- Documento A4 ---------> " + file + " ERRO AO REIMPRIMIR ERRO AO REIMPRIMIR",

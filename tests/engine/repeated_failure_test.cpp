@@ -174,9 +174,10 @@ TEST(RepeatedFailures, TwoDownloadsOfOneNameBothRefusedByThePrinterGetAnEntryEac
     for (const QString& entry : rig.entries())
         if (PrintLog::beginsAFile(entry))
             firstEntries << entry;
-    EXPECT_EQ(firstEntries,
-              QStringList({"Arquivo processado -------> " + native(rig.source, "123_processado1.pdf") + failure,
-                           "Arquivo processado -------> " + native(rig.source, "123_processado2.pdf") + failure}));
+    EXPECT_EQ(
+        firstEntries,
+        QStringList({"Arquivo processado -------> " + native(rig.source, "123_processado1.pdf") + failure,
+                     "Arquivo processado -------> " + native(rig.source, "123_processado2.pdf") + failure}));
 }
 
 // SumatraPDF gone after the label half went out: the file waits under its new name, its one

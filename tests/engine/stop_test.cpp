@@ -157,11 +157,21 @@ TEST(StopDuringCycle, LabelPdfCaughtAtEachOfItsProgramsIsPutBackUntilAPrintBegan
         {"PostScript pass", "Etiqueta + Danfe Simplificado", "ps2write", kGhostscript, {}},
         {"label crop", "Etiqueta + Danfe Simplificado", "[/CropBox [27", kGhostscript, {}},
         {"DANFE crop", "Etiqueta + Danfe Simplificado", "[/CropBox [290", kGhostscript, {}},
-        {"label print", "Etiqueta + Danfe Simplificado", "a_processado17_etiqueta.pdf", "sumatra.exe",
+        {"label print",
+         "Etiqueta + Danfe Simplificado",
+         "a_processado17_etiqueta.pdf",
+         "sumatra.exe",
          {"a_processado17_danfe.pdf"}},
-        {"DANFE print, DANFE only", "Somente Danfe Simplificado", "a_processado17_danfe.pdf", "sumatra.exe", {}},
-        {"DANFE print after the label's", "Etiqueta + Danfe Simplificado", "a_processado17_danfe.pdf",
-         "sumatra.exe", {}},
+        {"DANFE print, DANFE only",
+         "Somente Danfe Simplificado",
+         "a_processado17_danfe.pdf",
+         "sumatra.exe",
+         {}},
+        {"DANFE print after the label's",
+         "Etiqueta + Danfe Simplificado",
+         "a_processado17_danfe.pdf",
+         "sumatra.exe",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,8 +299,8 @@ TEST(StopDuringCycle, DocumentOrCouponWhosePrintCommandWasEndedIsNeverSentAgain)
         const std::unique_ptr<Stage> next = c.make(rig, claims);
         EXPECT_EQ(next->run({}, rig.inputs()), Stage::End::Completed);
         EXPECT_EQ(rig.calls().size(), 1);
-        EXPECT_EQ(rig.entries().value(0), kProcessed + rig.source.filePath(c.newName) +
-                                              " INTERROMPIDO: PODE TER SIDO IMPRESSO");
+        EXPECT_EQ(rig.entries().value(0),
+                  kProcessed + rig.source.filePath(c.newName) + " INTERROMPIDO: PODE TER SIDO IMPRESSO");
         EXPECT_TRUE(rig.source.exists(c.newName)) << "a coupon that may not have been taken stays";
     }
 }
