@@ -61,7 +61,8 @@ TEST(Faults, DestinationMissingStopsEveryStage)
 // new name and an error, and the stages after it run.
 TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
 {
-    WholeCycleRig rig(300ms);
+    // Long enough for the stand-in to start and record its call, under Wine too.
+    WholeCycleRig rig(kQuickProgramBound);
     rig.fakes.hangOnCallWith("123_processado17.pdf");
     rig.source.write("123_labels.pdf", "%PDF");
     rig.source.write("estoque.alm", oneAlmLabel());
@@ -71,7 +72,7 @@ TEST(Faults, AGhostscriptThatHangsIsEndedAndTheFileIsNotTriedAgain)
     rig.cycle.TimerTimer(rig.window);
     rig.cycle.TimerTimer(rig.window);
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kQuickProgramBound + 10s) << "one hang, not two";
     const QStringList entries = rig.entries();
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.first(), "Arquivo com erro ---------> " +

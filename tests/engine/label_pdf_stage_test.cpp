@@ -281,7 +281,9 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LabelRig rig(c.hangs ? std::chrono::milliseconds(500) : ProgramLauncher::kDefaultBound);
+        // A bound the other file's stand-in outlasts only by hanging: under Wine its start alone
+        // can take half a second.
+        LabelRig rig(c.hangs ? kQuickProgramBound : ProgramLauncher::kDefaultBound);
         // Halves left under the same name must not pass for ones written now.
         rig.source.write("a_processado17_etiqueta.pdf", "stale");
         rig.source.write("a_processado17_danfe.pdf", "stale");

@@ -156,12 +156,13 @@ TEST(ExecutarPrograma, AStopEndsTheProgramAtItsDeadlineAndStartsNoOther)
     StopRequest stop;
     launcher.setStopRequest(&stop);
     const auto start = std::chrono::steady_clock::now();
-    stop.request(start + 500ms);
+    // Late enough for the stand-in to start and record its call, under Wine too.
+    stop.request(start + kQuickProgramBound);
 
     const ProgramResult ended = launcher.ExecutarPrograma(kGhostscript, {"a"});
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, 500ms);
-    EXPECT_LT(took, 5s);
+    EXPECT_GE(took, kQuickProgramBound);
+    EXPECT_LT(took, kQuickProgramBound + 5s);
     EXPECT_TRUE(ended.stopped);
     EXPECT_FALSE(ended.timedOut);
     EXPECT_FALSE(ended.succeeded());

@@ -19,6 +19,10 @@ if [ "${1:-}" != "--inside" ]; then
     exit 77
   fi
   head="$(git -C "$repo" rev-parse HEAD 2>&1)" || fail "cannot read the HEAD of $repo: $head"
+  # The clone compiles through the machine's compiler cache where there is one, not through one
+  # in the new user's empty home: the same build, from what earlier builds compiled.
+  root="$repo"
+  source "$here/../../scripts/compiler-cache.sh"
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
   git clone --quiet "$repo" "$work/clone"

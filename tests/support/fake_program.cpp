@@ -10,6 +10,7 @@
 // $FAKE_PROGRAM_HANG_NAME, where that is set). One with an argument containing
 // $FAKE_PROGRAM_KILL_MATCH ends by SIGTERM, as a helper does at a session's end.
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -72,8 +73,13 @@ int main(int argc, char** argv)
         const qsizetype o = args.indexOf(QStringLiteral("-o"));
         if (o >= 0 && o + 1 < args.size()) {
             QFile out(args.at(o + 1));
-            if (out.open(QIODevice::WriteOnly))
-                out.write("%PDF-1.4 fake output\n");
+            // As Ghostscript does, an output it cannot write is a failure, told with its reason:
+            // a test must never read an unwritten output as a fault it asked the stand-in for.
+            if (!out.open(QIODevice::WriteOnly) || out.write("%PDF-1.4 fake output\n") < 0) {
+                qWarning() << "fake_program: cannot write" << args.at(o + 1) << out.errorString()
+                           << "called with" << args;
+                return 1;
+            }
         }
     }
 
