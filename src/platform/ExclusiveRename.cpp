@@ -39,26 +39,17 @@ RenameOutcome renameExclusively(const QString& from, const QString& to)
         return RenameOutcome::Renamed;
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
-        // A file system without the no-replace flag (some shares): a hard link fails on an
-        // existing target just as well, and the old name is then let go.
-        if (::link(source.constData(), target.constData()) == 0) {
-            if (::unlink(source.constData()) == 0)
-                return RenameOutcome::Renamed;
-            error = errno;
-            ::unlink(target.constData());
-        } else {
-            error = errno;
-        }
-        // Nor hard links (FAT, some user-space file systems): a plain rename after a look, the
-        // best such a file system allows; still never a copy.
-        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
-            struct stat existing;
-            if (::lstat(target.constData(), &existing) == 0)
-                return RenameOutcome::TargetExists;
-            if (::rename(source.constData(), target.constData()) == 0)
-                return RenameOutcome::Renamed;
-            error = errno;
-        }
+        // A file system without the no-replace flag (NFS and SMB shares): a plain rename after a
+        // look. It is one step, so of two stations renaming one file exactly one finds it under
+        // its found name, and the names drawn differ by station, so neither replaces the other's.
+        // Never link-then-unlink: a kill between the two would leave the file under both names,
+        // and SMB has no hard links at all.
+        struct stat existing;
+        if (::lstat(target.constData(), &existing) == 0)
+            return RenameOutcome::TargetExists;
+        if (::rename(source.constData(), target.constData()) == 0)
+            return RenameOutcome::Renamed;
+        error = errno;
     }
     switch (error) {
     case ENOENT:

@@ -13,5 +13,6 @@ enum class RenameOutcome
 
 // Gives the file its new name in one step of the file system: it fails rather than replace a
 // file under the new name, and rather than fall back to a copy and a delete, as QFile::rename
-// does. So of two programs renaming one file, exactly one succeeds.
+// does. So of two programs renaming one file, exactly one succeeds. Where the file system has no
+// no-replace rename (a share), it is a plain rename to a name that is not there.
 RenameOutcome renameExclusively(const QString& from, const QString& to);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -107,22 +108,35 @@ TEST(Reprint, MissingProgramMarksTheFirstTickedEntryAndStops)
     EXPECT_TRUE(b.dialogs.messages.isEmpty());
 }
 
-TEST(Reprint, PrintThatHangsMarksItsEntryAndStops)
+// A print command that hangs, or says it could not print, did not reprint: its entry says so and
+// the reprint stops there.
+TEST(Reprint, PrintThatHangsOrFailsMarksItsEntryAndStops)
 {
-    LogBench b(kQuickProgramBound);
-    b.fakes.install("sumatra.exe");
-    b.fakes.hangOnCallWith("/b.pdf");
-    b.log.add("--- Etiqueta -------------> /b.pdf");
-    b.log.add("--- Danfe Simplificado  --> /c.pdf");
-    b.log.setTicked(0, true);
-    b.log.setTicked(1, true);
+    const struct
+    {
+        const char* name;
+        std::function<void(FakePrograms&)> arrange;
+        QString note;
+    } cases[] = {
+        {"hangs", [](FakePrograms& f) { f.hangOnCallWith("/b.pdf"); }, " (NÃO TERMINOU A TEMPO)"},
+        {"exits 1", [](FakePrograms& f) { f.setExitCode("sumatra.exe", 1); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogBench b(kQuickProgramBound);
+        b.fakes.install("sumatra.exe");
+        c.arrange(b.fakes);
+        b.log.add("--- Etiqueta -------------> /b.pdf");
+        b.log.add("--- Danfe Simplificado  --> /c.pdf");
+        b.log.setTicked(0, true);
+        b.log.setTicked(1, true);
 
-    b.actions.btnReimprimirClick();
+        b.actions.btnReimprimirClick();
 
-    EXPECT_EQ(b.log.text(0),
-              QString("--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR (NÃO TERMINOU A TEMPO)"));
-    EXPECT_EQ(b.fakes.calls(),
-              QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/b.pdf"}}));
+        EXPECT_EQ(b.log.text(0), "--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR" + c.note);
+        EXPECT_EQ(b.fakes.calls(),
+                  QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/b.pdf"}}));
+    }
 }
 
 // A reprint goes through the journal like any print: one the program was killed in is counted

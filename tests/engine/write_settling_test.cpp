@@ -311,6 +311,21 @@ TEST(WriteSettling, AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt)
     }
 }
 
+// A file moved in whole from another folder (a download finished elsewhere) is told by the
+// system as well, and taken at the first look.
+TEST(WriteSettling, AFileMovedInFromAnotherFolderIsTakenAtOnce)
+{
+    WholeCycleRig rig;
+    rig.clock.at = kNow;
+    rig.cycle.TimerTimer(rig.window);
+    TempTree elsewhere;
+    const QString written = elsewhere.write("55.alm", almRecord(1));
+    ASSERT_TRUE(QFile::rename(written, rig.source.filePath("55.alm")));
+    rig.cycle.TimerTimer(rig.window);
+    EXPECT_EQ(rig.entries().value(0),
+              "Arquivo processado -------> " + rig.source.filePath("55_processado17.alm"));
+}
+
 // A browser leaves an empty file of the final name while "<name>.part" grows, then renames
 // the partial file over it: the label file is cropped once, when the real one is there.
 TEST(WriteSettling, ABrowserDownloadIsCroppedOnceWhenItIsComplete)
