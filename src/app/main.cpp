@@ -146,6 +146,9 @@ int run(int argc, char* argv[])
     history.restore();
     for (const QString& reprinted : claims.interruptedReprints())
         log.add(LogTexts::kReprint + reprinted + LogTexts::kInterrupted);
+    // On the disk before their records close: a kill right now still leaves them named.
+    log.markFileEnded();
+    claims.interruptedReprintsNamed();
     // The program starts in the tray; where there is none, it must not start unreachable.
     if (!trayAvailable)
         Form1.MenuItem1Click();

@@ -4,6 +4,7 @@
 #include "platform/ExclusiveRename.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -22,7 +23,7 @@ FileClaims::FileClaims(Random& random, Journal& journal) : m_random(random), m_j
         if (file.reprint) {
             ++m_interruptedCount;
             m_interruptedReprints.append(file.newName);
-            m_journal.closed(file.id);
+            m_reprintRecords.append(file.id);
             continue;
         }
         // Whether it is still there is looked at when its stage takes it: its folder may be on
@@ -68,6 +69,12 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
         return {outcome == RenameOutcome::SourceMissing ? Result::Gone : Result::Refused, {}};
     }
     return {Result::Refused, {}};
+}
+
+void FileClaims::interruptedReprintsNamed() noexcept
+{
+    for (const Journal::Id record : std::exchange(m_reprintRecords, {}))
+        m_journal.closed(record);
 }
 
 bool FileClaims::release(const QString& path, const QString& newName)

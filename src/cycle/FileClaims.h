@@ -96,6 +96,9 @@ public:
     int interruptedCount() const { return m_interruptedCount; }
     // The files whose reprint the run before handed over and never saw end, counted above.
     const QStringList& interruptedReprints() const { return m_interruptedReprints; }
+    // Their entries are in the log and on the disk: their records close. Until then a kill
+    // leaves them to the next start to name.
+    void interruptedReprintsNamed() noexcept;
 
     // Why the journal can no longer be written, in words; empty while it can.
     const QString& journalFailure() const { return m_journal.failure(); }
@@ -112,5 +115,6 @@ private:
     QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over
     int m_interruptedCount = 0;
     QStringList m_interruptedReprints;
+    QList<Journal::Id> m_reprintRecords; // theirs, open until they are named
     std::function<void()> m_whenFinished;
 };

@@ -55,11 +55,19 @@ void PrintLogActions::reprint(const Reprint& reprint)
             continue; // taken back or cleared since it was ticked
         const QString file = PrintLog::pathOf(m_log.text(i));
         const Journal::Id record = m_claims.reprinting(file, reprint.printer);
-        const auto ended = qScopeGuard([&] { m_claims.reprinted(record); });
+        bool stopped = false;
+        const auto ended = qScopeGuard([&] {
+            if (!stopped)
+                m_claims.reprinted(record);
+        });
         try {
             const ProgramResult printed = printPdf(m_programs, reprint.printer, file);
-            if (printed.stopped)
+            // Ended by the program's end, it may have printed: left open, the next start names
+            // it as a kill's would be.
+            if (printed.stopped) {
+                stopped = true;
                 return;
+            }
             // A print command that says it could not print, hung or was killed did not print.
             if (!printed.succeeded()) {
                 m_log.appendText(i, LogTexts::failure(LogTexts::kReprintError, printed.timedOut));

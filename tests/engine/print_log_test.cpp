@@ -2,6 +2,7 @@
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/StopRequest.h"
 #include "support/Doubles.h"
 #include "support/FakePrograms.h"
 #include "support/Polling.h"
@@ -170,6 +171,8 @@ TEST(Reprint, IsRecordedInTheJournalBeforeItIsSent)
     EXPECT_EQ(next.interruptedCount(), 1);
     for (FileKind kind : {FileKind::LabelPdf, FileKind::A4Document})
         EXPECT_TRUE(next.takeUnfinished(kind).empty());
+    EXPECT_GT(QFileInfo(killedJournal).size(), 0) << "open until its entry is written";
+    next.interruptedReprintsNamed();
     EXPECT_EQ(QFileInfo(killedJournal).size(), 0) << "told once";
 
     // A journal that cannot be written: the reprint sends nothing.
@@ -249,4 +252,28 @@ TEST(Reprint, SendsTheEntrysFileWithoutWhatWasAppendedToIt)
     for (int i = 0; i < static_cast<int>(std::size(entries)); ++i)
         expected.append({"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", file});
     EXPECT_EQ(b.fakes.calls(), expected);
+}
+
+// A reprint whose print command the program's end stopped may have printed: the next start names
+// it, as it names one a kill interrupted.
+TEST(Reprint, AReprintEndedByTheProgramsEndIsNamedByTheNextStart)
+{
+    LogBench b(std::chrono::milliseconds(5000));
+    StopRequest stop;
+    b.launcher.setStopRequest(&stop);
+    b.fakes.install("sumatra.exe");
+    b.fakes.hangOnCallWith("/envios/1_etiqueta.pdf");
+    b.log.setTicked(b.log.add("--- Etiqueta -------------> /envios/1_etiqueta.pdf"), true);
+    std::thread ending([&] {
+        if (waitFor([&] { return b.fakes.calls().size() == 1; }, 10000, 10))
+            stop.request(StopRequest::Clock::now());
+    });
+    b.actions.btnReimprimirClick();
+    ending.join();
+    EXPECT_EQ(b.log.text(0), "--- Etiqueta -------------> /envios/1_etiqueta.pdf");
+
+    Journal journal(b.state.filePath(Journal::kFileName));
+    FixedRandom random;
+    FileClaims next(random, journal);
+    EXPECT_EQ(next.interruptedReprints(), QStringList{"/envios/1_etiqueta.pdf"});
 }
