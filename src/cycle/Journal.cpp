@@ -1,6 +1,7 @@
 #include "cycle/Journal.h"
 
 #include "platform/DiskFlush.h"
+#include "platform/ReplaceFile.h"
 
 #include <QByteArrayList>
 #include <cerrno>
@@ -118,6 +119,7 @@ std::vector<Journal::OpenFile> Journal::readBack()
             file->second.torn = true;
             continue;
         }
+        const QByteArray line = lines.at(i) + '\n';
         switch (record) {
         case kClaim: {
             bool kindRead = false, sizeRead = false, timeRead = false;
@@ -128,8 +130,10 @@ std::vector<Journal::OpenFile> Journal::readBack()
             claimed.stamp.modified = QDateTime::fromMSecsSinceEpoch(words.at(4).toLongLong(&timeRead));
             claimed.path = text(words.at(5));
             claimed.newName = text(words.at(6));
-            if (kindRead && sizeRead && timeRead)
+            if (kindRead && sizeRead && timeRead) {
                 open[id] = claimed;
+                m_kept[id] = line;
+            }
             break;
         }
         case kReprint: {
@@ -139,6 +143,7 @@ std::vector<Journal::OpenFile> Journal::readBack()
             reprint.path = reprint.newName = text(words.at(2));
             reprint.handed = {kReprintPart};
             open[id] = reprint;
+            m_kept[id] = line;
             break;
         }
         case kHanded:
@@ -156,14 +161,18 @@ std::vector<Journal::OpenFile> Journal::readBack()
         case kClosed:
             if (file != open.end())
                 open.erase(file);
+            m_kept.erase(id);
             break;
         case kTorn:
             if (file != open.end())
                 file->second.torn = true;
             break;
         }
+        if (record != kClaim && record != kReprint && record != kClosed && open.count(id))
+            m_kept[id] += line;
     }
     m_next = last + 1;
+    std::erase_if(m_kept, [&](const auto& kept) { return !open.count(kept.first); });
     std::vector<OpenFile> files;
     for (auto& [id, file] : open) {
         m_open.insert(id);
@@ -188,9 +197,10 @@ Journal::Id Journal::claiming(const QString& path, const QString& newName, const
                               FileKind kind)
 {
     const Id id = m_next++;
-    append(QByteArray(1, kClaim) + ' ' + QByteArray::number(id) + ' ' +
-           QByteArray::number(static_cast<int>(kind)) + ' ' + QByteArray::number(stamp.size) + ' ' +
-           QByteArray::number(stamp.modified.toMSecsSinceEpoch()) + ' ' + field(path) + ' ' + field(newName));
+    append(id, QByteArray(1, kClaim) + ' ' + QByteArray::number(id) + ' ' +
+                   QByteArray::number(static_cast<int>(kind)) + ' ' + QByteArray::number(stamp.size) + ' ' +
+                   QByteArray::number(stamp.modified.toMSecsSinceEpoch()) + ' ' + field(path) + ' ' +
+                   field(newName));
     m_open.insert(id);
     return id;
 }
@@ -198,47 +208,84 @@ Journal::Id Journal::claiming(const QString& path, const QString& newName, const
 Journal::Id Journal::reprinting(const QString& file, const QString& printer)
 {
     const Id id = m_next++;
-    append(QByteArray(1, kReprint) + ' ' + QByteArray::number(id) + ' ' + field(file) + ' ' + field(printer));
+    append(id,
+           QByteArray(1, kReprint) + ' ' + QByteArray::number(id) + ' ' + field(file) + ' ' + field(printer));
     m_open.insert(id);
     return id;
 }
 
 void Journal::handing(Id id, const QString& part, const QString& printer)
 {
-    append(QByteArray(1, kHanded) + ' ' + QByteArray::number(id) + ' ' + field(part) + ' ' + field(printer));
+    append(id,
+           QByteArray(1, kHanded) + ' ' + QByteArray::number(id) + ' ' + field(part) + ' ' + field(printer));
 }
 
 void Journal::ended(Id id, const QString& part)
 {
-    append(QByteArray(1, kEnded) + ' ' + QByteArray::number(id) + ' ' + field(part));
+    append(id, QByteArray(1, kEnded) + ' ' + QByteArray::number(id) + ' ' + field(part));
 }
 
 void Journal::notHanded(Id id, const QString& part)
 {
-    append(QByteArray(1, kNotHanded) + ' ' + QByteArray::number(id) + ' ' + field(part));
+    append(id, QByteArray(1, kNotHanded) + ' ' + QByteArray::number(id) + ' ' + field(part));
 }
 
 void Journal::closed(Id id) noexcept
 {
+    m_kept.erase(id);
     if (!m_open.remove(id) || !m_failure.isEmpty())
         return;
     try {
-        if (m_open.isEmpty())
+        if (m_open.isEmpty()) {
             emptyIfNothingOpen();
-        else
-            append(QByteArray(1, kClosed) + ' ' + QByteArray::number(id));
+        } else {
+            append(id, QByteArray(1, kClosed) + ' ' + QByteArray::number(id));
+            compactIfLarge();
+        }
     } catch (...) {
         // Told by the next record; until then the file's records read as still open, which
         // only ever holds a part back.
     }
 }
 
-void Journal::append(const QByteArray& record)
+void Journal::append(Id id, const QByteArray& record)
 {
     if (!m_failure.isEmpty())
         throw JournalError(m_failure.toStdString());
     errno = 0;
-    if (!m_writer(m_file, record + '\n'))
+    const QByteArray line = record + '\n';
+    if (!m_writer(m_file, line))
+        fail();
+    if (record.front() == kClaim || record.front() == kReprint)
+        m_kept[id] = line;
+    else if (record.front() != kClosed && m_open.contains(id))
+        m_kept[id] += line;
+}
+
+void Journal::compactIfLarge()
+{
+    // A record that stays open (a file whose folder is away, a stage switched off) keeps the
+    // journal from being emptied: past a size, it is written anew with the open records alone.
+    QByteArray open;
+    for (const auto& [id, lines] : m_kept)
+        open += lines;
+    if (m_file.size() < kCompactAbove || open.size() * 2 > m_file.size())
+        return;
+    const QString path = m_file.fileName();
+    const QString compacted = path + QStringLiteral(".novo");
+    QFile next(compacted);
+    // On the disk whole before it takes the journal's place; until then the journal stands.
+    if (!next.open(QIODevice::WriteOnly | QIODevice::Truncate) || next.write(open) != open.size() ||
+        !flushToDisk(next)) {
+        next.close();
+        QFile::remove(compacted);
+        return;
+    }
+    next.close();
+    m_file.close();
+    if (!replaceFile(compacted, path))
+        QFile::remove(compacted);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         fail();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +27,8 @@ class Journal
 {
 public:
     static inline const QString kFileName = QStringLiteral("taluvoprint.journal");
+    // Past this size, with most of it closed, the journal is written anew with its open records.
+    static constexpr qint64 kCompactAbove = 64 * 1024;
 
     // Writes a record's bytes through to the disk; false when the write or the flush fails.
     using RecordWriter = std::function<bool(QFile&, const QByteArray&)>;
@@ -72,13 +75,15 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
-    void append(const QByteArray& record);
+    void append(Id id, const QByteArray& record);
     void emptyIfNothingOpen();
+    void compactIfLarge();
     [[noreturn]] void fail();
 
     QFile m_file;
     RecordWriter m_writer;
     QSet<Id> m_open;
+    std::map<Id, QByteArray> m_kept; // the records of each open file, as written
     Id m_next = 1;
     QString m_failure; // once set, every record throws it
 };

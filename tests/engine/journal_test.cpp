@@ -140,6 +140,42 @@ TEST(Journal, ATornLastRecordCostsOnlyThatRecordAndItsStepNeverBegan)
     }
 }
 
+// A record that stays open (its folder away, its stage switched off) keeps the journal from being
+// emptied: it is written anew with its open records once it has grown, so its size follows what
+// is open, not how many files went through, and what is open reads back the same.
+TEST(Journal, StaysSmallWhileARecordStaysOpenWhateverTheNumberOfFiles)
+{
+    TempTree state;
+    const QString path = state.filePath(Journal::kFileName);
+    const auto unflushed = [](QFile& file, const QByteArray& bytes) {
+        return file.write(bytes) == bytes.size();
+    };
+    {
+        Journal run(path, unflushed);
+        run.readBack();
+        const Journal::Id held =
+            run.claiming("/fora do ar/a.pdf", "/fora do ar/a.processado1.pdf", {}, FileKind::A4Document);
+        run.handing(held, "documento", "HP A4");
+        for (int i = 0; i < 3000; ++i) {
+            const QString name = QStringLiteral("/envios/pedido %1").arg(i);
+            const Journal::Id id =
+                run.claiming(name + "_labels.pdf", name + "_processado7.pdf", {}, FileKind::LabelPdf);
+            run.handing(id, "etiqueta", "Zebra");
+            run.ended(id, "etiqueta");
+            run.closed(id);
+        }
+        EXPECT_LT(QFileInfo(path).size(), 2 * Journal::kCompactAbove);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + ".novo"));
+
+    Journal next(path);
+    const std::vector<Journal::OpenFile> open = next.readBack();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].newName, "/fora do ar/a.processado1.pdf");
+    EXPECT_EQ(open[0].handed, QStringList{"documento"});
+    EXPECT_TRUE(open[0].interrupted());
+}
+
 #ifdef Q_OS_LINUX
 // A full disk: the record fails, and so does every one after it, so nothing goes out unrecorded.
 TEST(Journal, ARecordThatCannotBeWrittenThrowsAndSoDoEveryOneAfter)
