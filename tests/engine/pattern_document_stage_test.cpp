@@ -136,7 +136,12 @@ TEST(PatternDocumentStage, PrintThatFailsEndsTheStageAndTheFileKeepsItsNewName)
     } faults[] = {
         {"exits 1", [](FakePrograms& f) { f.setExitCode("sumatra.exe", 1); }, "", ""},
         {"hangs", [](FakePrograms& f) { f.hangOnCallWith("/a."); }, kInterrupted, " (NÃO TERMINOU A TEMPO)"},
+    // Windows has no signals: the stand-in's SIGTERM ends it with an exit code, a plain failure.
+#ifdef Q_OS_WIN
+        {"killed", [](FakePrograms& f) { f.killOnCallWith("/a."); }, "", ""},
+#else
         {"killed", [](FakePrograms& f) { f.killOnCallWith("/a."); }, kInterrupted, ""},
+#endif
     };
     for (const RouteCase& c : routes()) {
         for (const auto& fault : faults) {

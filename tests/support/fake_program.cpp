@@ -73,13 +73,12 @@ int main(int argc, char** argv)
         const qsizetype o = args.indexOf(QStringLiteral("-o"));
         if (o >= 0 && o + 1 < args.size()) {
             QFile out(args.at(o + 1));
-            // As Ghostscript does, an output it cannot write is a failure, told with its reason:
-            // a test must never read an unwritten output as a fault it asked the stand-in for.
-            if (!out.open(QIODevice::WriteOnly) || out.write("%PDF-1.4 fake output\n") < 0) {
+            // An output it cannot write is told with its reason, so that a test that then sees a
+            // fault it never asked for says where it came from; the exit code stays the one the
+            // test set, as some tests name outputs that cannot be written on purpose.
+            if (!out.open(QIODevice::WriteOnly) || out.write("%PDF-1.4 fake output\n") < 0)
                 qWarning() << "fake_program: cannot write" << args.at(o + 1) << out.errorString()
                            << "called with" << args;
-                return 1;
-            }
         }
     }
 

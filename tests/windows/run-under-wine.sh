@@ -33,6 +33,7 @@ not_under_wine=(
   # Their stand-ins are killed by a signal, or delete their own program file while it runs:
   # Windows has no signals and lets no running program's file go.
   'LabelPdfStage.ProgramThatCannotRunEndsTheStageWithItsErrorText'
+  'RepeatedFailures.AFileWaitingWithPartOfItPrintedKeepsItsOneEntry'
   'StopDuringCycle.AHelperKilledByTheSessionsEndIsAStopNotABrokenFile'
   # Linux's own programs: /usr/bin/true and sh on the search path, the real gs.
   'ExecutarPrograma.LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath'
@@ -44,6 +45,7 @@ not_under_wine=(
   'Tell/Revisit.*/ByNotices'
   'NoticeQueue.*'
   'WriteSettling.AFileClosedAfterWritingIsTakenAtOnceWhereTheSystemTellsOfIt'
+  'WriteSettling.AFileMovedInFromAnotherFolderIsTakenAtOnce'
   # They make links with QFile::link, which on Windows writes a .lnk shortcut that no walk and
   # no path follows; and names in an encoding a shell writes, which Windows names cannot hold.
   'FileTree.ListsEveryFileOnceEachFolderBeforeItsSubfolders'
