@@ -29,38 +29,35 @@ bool ClaimedFile::anyHanded() const
     return !m_handed.isEmpty() || m_claims.handedAnyBefore(m_newName);
 }
 
-void ClaimedFile::handing(const QString& part, const QString& printer)
+template <typename Write> void ClaimedFile::record(Write write)
 {
     try {
-        m_claims.handing(m_newName, part, printer);
+        write();
     } catch (const JournalError&) {
-        journalFailed();
+        // Given back with the disk's error: put back when nothing went out, else left open in
+        // the journal as it stands, for the next start to send what is left.
+        giveBack(LogTexts::kJournalError + LogTexts::kCauseSeparator + m_claims.journalFailure());
         throw;
     }
+}
+
+void ClaimedFile::handing(const QString& part, const QString& printer)
+{
+    record([&] { m_claims.handing(m_newName, part, printer); });
     m_handed.append(part);
 }
 
 void ClaimedFile::ended(const QString& part)
 {
-    try {
-        m_claims.ended(m_newName, part);
-    } catch (const JournalError&) {
-        // It printed; unrecorded, its end reads as unseen at the next start, which sends the
-        // rest and never this part again.
-        journalFailed();
-        throw;
-    }
+    // Unrecorded, a printed part's end reads as unseen at the next start, which sends the rest
+    // and never this part again.
+    record([&] { m_claims.ended(m_newName, part); });
     m_ended.append(part);
 }
 
 void ClaimedFile::notHanded(const QString& part)
 {
-    try {
-        m_claims.notHanded(m_newName, part);
-    } catch (const JournalError&) {
-        journalFailed();
-        throw;
-    }
+    record([&] { m_claims.notHanded(m_newName, part); });
     m_handed.removeAll(part);
 }
 
@@ -111,22 +108,4 @@ void ClaimedFile::waitForLater()
 {
     m_state = State::Waiting;
     m_claims.wait(m_newName, m_handed, m_ended);
-}
-
-void ClaimedFile::journalFailed()
-{
-    const QString why = LogTexts::kJournalError + LogTexts::kCauseSeparator + m_claims.journalFailure();
-    m_log.withdraw(m_item + 1, m_log.count() - m_item - 1);
-    if (anyHanded()) {
-        // Open in the journal as it stands: the next start sends what is left.
-        m_log.setText(m_item, m_newName + why);
-        waitForLater();
-        return;
-    }
-    if (m_claims.release(m_path, m_newName)) {
-        m_state = State::PutBack;
-        m_log.setText(m_item, m_path + why);
-    } else {
-        m_log.setText(m_item, m_newName + why);
-    }
 }

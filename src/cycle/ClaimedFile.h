@@ -62,7 +62,9 @@ private:
     };
     void putBack();
     void waitForLater();
-    void journalFailed();
+    // Writes a record through `write`; when it cannot be written the file is given back with
+    // the disk's error, and the JournalError goes on.
+    template <typename Write> void record(Write write);
 
     FileClaims& m_claims;
     PrintLog& m_log;
