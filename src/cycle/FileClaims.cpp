@@ -3,7 +3,9 @@
 #include "cycle/FileStamp.h"
 #include "platform/ExclusiveRename.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <utility>
 
 namespace {
@@ -13,10 +15,14 @@ namespace {
 constexpr int kDraws = 8;
 // The found names remembered; past that the memory starts again, as a listing is long gone.
 constexpr qsizetype kRemembered = 10000;
+// How long a rename whose outcome the folder does not tell plainly is looked at again.
+constexpr int kLookAgainFor = 3000;
+constexpr unsigned long kLookAgainEvery = 200;
 
 } // namespace
 
-FileClaims::FileClaims(Random& random, Journal& journal) : m_random(random), m_journal(journal)
+FileClaims::FileClaims(Random& random, Journal& journal)
+    : m_random(random), m_journal(journal), m_rename(renameExclusively)
 {
     for (Journal::OpenFile& file : m_journal.readBack()) {
         // A reprint is never sent again by itself: the user sees it counted and sends it again.
@@ -45,30 +51,57 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
     for (int draw = 0; draw < kDraws; ++draw) {
         const QString newName = handledName(path, kind, m_random.drawNameNumber());
         const Journal::Id record = m_journal.claiming(path, newName, before, kind);
-        const RenameOutcome outcome = renameExclusively(path, newName);
-        // A share may have made the rename and lost its answer: the file under the new name
-        // and none under the old one is a claim made.
-        const bool madeAnyway = outcome != RenameOutcome::Renamed && outcome != RenameOutcome::TargetExists &&
-                                !QFileInfo::exists(path) && FileStamp::of(newName) == before;
-        if (outcome == RenameOutcome::Renamed || madeAnyway) {
-            if (m_claimed.size() >= kRemembered)
-                m_claimed.clear();
-            m_claimed.insert(path);
-            Journal::OpenFile claimed;
-            claimed.id = record;
-            claimed.path = path;
-            claimed.newName = newName;
-            claimed.kind = kind;
-            claimed.stamp = before;
-            m_records.insert(newName, claimed);
-            return {Result::Claimed, newName};
-        }
-        m_journal.closed(record);
-        if (outcome == RenameOutcome::TargetExists)
+        const RenameOutcome outcome = m_rename(path, newName);
+        if (outcome == RenameOutcome::TargetExists) {
+            m_journal.closed(record);
             continue;
-        return {outcome == RenameOutcome::SourceMissing ? Result::Gone : Result::Refused, {}};
+        }
+        const Look look = outcome == RenameOutcome::Renamed ? Look::Made : lookAgain(path, newName, before, outcome);
+        if (look == Look::NotMade) {
+            m_journal.closed(record);
+            return {outcome == RenameOutcome::SourceMissing ? Result::Gone : Result::Refused, {}};
+        }
+        Journal::OpenFile claimed;
+        claimed.id = record;
+        claimed.path = path;
+        claimed.newName = newName;
+        claimed.kind = kind;
+        claimed.stamp = before;
+        m_records.insert(newName, claimed);
+        m_handledThisCycle.insert(newName);
+        if (look == Look::Unsettled) {
+            // Its record stays open: the next cycles take it from its new name once that is all
+            // the folder shows, or forget the claim once the found name is all it shows.
+            m_unfinished.push_back(claimed);
+            return {Result::Refused, {}, true};
+        }
+        if (m_claimed.size() >= kRemembered)
+            m_claimed.clear();
+        m_claimed.insert(path);
+        return {Result::Claimed, newName};
     }
     return {Result::Refused, {}};
+}
+
+FileClaims::Look FileClaims::lookAgain(const QString& path, const QString& newName, const FileStamp& before,
+                                       RenameOutcome outcome) const
+{
+    // A share may have made the rename and lost its answer, or show for a while what it cached:
+    // the file under its new name and none under its found name is a claim made.
+    auto made = [&] { return !QFileInfo::exists(path) && FileStamp::of(newName) == before; };
+    auto newNameShows = [&] { return FileStamp::of(newName).exists(); };
+    // A plain refusal (held open, a read-only folder) leaves nothing to wait for.
+    const bool answered = outcome != RenameOutcome::Unanswered;
+    QDeadlineTimer deadline(kLookAgainFor);
+    for (;;) {
+        if (made())
+            return Look::Made;
+        if (answered && !newNameShows())
+            return Look::NotMade;
+        if (deadline.hasExpired())
+            return newNameShows() ? Look::Unsettled : Look::NotMade;
+        QThread::msleep(kLookAgainEvery);
+    }
 }
 
 void FileClaims::interruptedReprintsNamed() noexcept
@@ -132,6 +165,37 @@ void FileClaims::finished(const QString& newName) noexcept
     m_before.remove(newName);
 }
 
+void FileClaims::cycleBegins()
+{
+    // A found name claimed in an earlier cycle is someone else's business when it comes again:
+    // a later download, perhaps taken by another station.
+    m_claimed.clear();
+    m_handledThisCycle.clear();
+}
+
+bool FileClaims::takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinished>& taken)
+{
+    const QFileInfo claimed(file.newName);
+    if (claimed.exists()) {
+        taken.push_back({file.path, file.newName});
+        return true;
+    }
+    // Only a folder that is there tells that the file is not.
+    if (!QFileInfo(claimed.absolutePath()).isDir())
+        return false;
+    if (FileStamp::of(file.path) == file.stamp) {
+        // Under its found name: the claim is recorded before its rename and the kill came
+        // between the two, or it was put back.
+        m_records.remove(file.newName);
+        m_before.remove(file.newName);
+        m_journal.closed(file.id);
+        return true;
+    }
+    // Closed by finished() once its entry names it.
+    taken.push_back({file.path, file.newName, true, file.interrupted()});
+    return true;
+}
+
 std::vector<FileClaims::Unfinished>
 FileClaims::takeUnfinished(FileKind kind, const std::function<bool(const QString&)>& accepts)
 {
@@ -139,27 +203,28 @@ FileClaims::takeUnfinished(FileKind kind, const std::function<bool(const QString
     std::erase_if(m_unfinished, [&](const Journal::OpenFile& file) {
         if (file.kind != kind || (accepts && !accepts(file.path)))
             return false;
-        const QFileInfo claimed(file.newName);
-        if (claimed.exists()) {
-            taken.push_back({file.path, file.newName});
-            return true;
-        }
-        // Only a folder that is there tells that the file is not.
-        if (!QFileInfo(claimed.absolutePath()).isDir())
-            return false;
-        if (FileStamp::of(file.path) == file.stamp) {
-            // Under its found name: the claim is recorded before its rename and the kill came
-            // between the two, or it was put back.
-            m_records.remove(file.newName);
-            m_before.remove(file.newName);
-            m_journal.closed(file.id);
-            return true;
-        }
-        // Closed by finished() once its entry names it.
-        taken.push_back({file.path, file.newName, true, file.interrupted()});
-        return true;
+        m_handledThisCycle.insert(file.newName);
+        return takeOrKeep(file, taken);
     });
     return taken;
+}
+
+std::vector<FileClaims::Unfinished> FileClaims::takeLeftOver()
+{
+    std::vector<Unfinished> taken;
+    std::erase_if(m_unfinished, [&](const Journal::OpenFile& file) {
+        if (m_handledThisCycle.contains(file.newName))
+            return false;
+        return takeOrKeep(file, taken);
+    });
+    return taken;
+}
+
+void FileClaims::leaveForLater(const Unfinished& file)
+{
+    const auto record = m_records.constFind(file.newName);
+    if (record != m_records.constEnd())
+        m_unfinished.push_back(m_before.value(file.newName, *record));
 }
 
 bool FileClaims::handedBefore(const QString& newName, const QString& part) const

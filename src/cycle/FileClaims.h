@@ -2,6 +2,8 @@
 
 #include "cycle/HandledName.h"
 #include "cycle/Journal.h"
+#include "cycle/LogTexts.h"
+#include "platform/ExclusiveRename.h"
 #include "platform/Random.h"
 
 #include <QHash>
@@ -35,12 +37,23 @@ public:
     {
         Result result = Result::Refused;
         QString newName; // the name it has now when claimed
+        // Refused for now: the folder did not tell whether the rename was made. The next cycles
+        // settle it; its record stays open until then.
+        bool unsettled = false;
+
+        // What a refused claim's entry gets.
+        QString refusal() const { return unsettled ? LogTexts::kRenameUnsettled : LogTexts::kRenameError; }
     };
 
     // Draws the file's new name (reseeded from the clock, as every stage does) and renames it.
-    // A new name already taken draws another number. Throws JournalError, renaming nothing,
+    // A new name already taken draws another number. A rename whose outcome the folder does not
+    // tell plainly is looked at again for a few seconds. Throws JournalError, renaming nothing,
     // when the claim cannot be recorded.
     Claim claim(const QString& path, FileKind kind);
+
+    // How claims rename; the file system's no-replace rename unless a test says otherwise.
+    using Rename = std::function<RenameOutcome(const QString& from, const QString& to)>;
+    void setRename(Rename rename) { m_rename = std::move(rename); }
 
     // Gives a claimed file its found name back, so that it is taken anew: nothing of it was
     // handed over (ClaimedFile sees to that). False when it refuses.
@@ -87,6 +100,13 @@ public:
     // folder; one whose claim never came to its rename is forgotten, as its found name is back.
     std::vector<Unfinished> takeUnfinished(FileKind kind,
                                            const std::function<bool(const QString&)>& accepts = {});
+    // One taken that its stage could not come to this cycle (it ended early): the next takes it.
+    void leaveForLater(const Unfinished& file);
+    // A new cycle: what the stages claim and ask for is counted anew.
+    void cycleBegins();
+    // After a cycle in which every stage ran: the unfinished files no stage claimed or asked for
+    // in it (their stage switched off since), classified as takeUnfinished does.
+    std::vector<Unfinished> takeLeftOver();
     // The run before handed this part over: it is not printed again.
     bool handedBefore(const QString& newName, const QString& part) const;
     bool handedAnyBefore(const QString& newName) const;
@@ -104,15 +124,29 @@ public:
     const QString& journalFailure() const { return m_journal.failure(); }
 
 private:
+    enum class Look
+    {
+        Made,
+        NotMade,
+        Unsettled, // both names still show
+    };
+    Look lookAgain(const QString& path, const QString& newName, const FileStamp& before,
+                   RenameOutcome outcome) const;
+    // Into `taken` when it can be settled now (there, or gone from a folder that is there), or
+    // forgotten when it is back under its found name; false while its folder cannot be reached.
+    bool takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinished>& taken);
     Journal::Id recordOf(const QString& newName) const { return m_records.value(newName).id; }
 
     Random& m_random;
     Journal& m_journal;
+    Rename m_rename;
     QSet<QString> m_claimed;
     QHash<QString, Journal::OpenFile> m_records; // by new name, while the file's work runs
     QHash<QString, Journal::OpenFile> m_before;  // by new name: what the run before left of it
     std::vector<Journal::OpenFile> m_unfinished;
     QSet<QString> m_waiting; // new names given back to m_unfinished: their work is not over
+    // New names claimed or asked for by a running stage in the cycle at hand.
+    QSet<QString> m_handledThisCycle;
     int m_interruptedCount = 0;
     QStringList m_interruptedReprints;
     QList<Journal::Id> m_reprintRecords; // theirs, open until they are named

@@ -56,6 +56,12 @@ inline QString vanished(const QString& path)
 // Joins an error text and its cause, such as a missing program.
 inline const QString kCauseSeparator = QStringLiteral(": ");
 
+// A share did not tell whether it gave the file its new name: the next cycles find out, and
+// print it once if it has.
+inline const QString kRenameUnsettled =
+    kRenameError + kCauseSeparator +
+    QStringLiteral("a pasta não confirmou a troca de nome; o arquivo será conferido nos próximos ciclos");
+
 // Every error text a stage or the journal appends to a file's entry.
 inline const QString* const kErrorTexts[] = {
     &kProcessError,  &kLabelProcessError, &kDanfeProcessError, &kLabelPrintError, &kDanfePrintError,

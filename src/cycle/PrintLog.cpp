@@ -164,6 +164,15 @@ QString PrintLog::pathOf(const QString& entryText)
     return LogTexts::pathOf(entryText);
 }
 
+bool PrintLog::hasEntryBeginning(const QString& beginning) const
+{
+    return onOwnThread([this, &beginning] {
+        auto begins = [&beginning](const Entry& entry) { return entry.text.startsWith(beginning); };
+        return std::any_of(m_entries.cbegin(), m_entries.cend(), begins) ||
+               std::any_of(m_held.cbegin(), m_held.cend(), begins);
+    });
+}
+
 int PrintLog::count() const
 {
     return onOwnThread([this] { return static_cast<int>(m_entries.size() + m_held.size()); });

@@ -47,6 +47,8 @@ public:
     bool isTicked(int index) const;
     void setTicked(int index, bool ticked);
     int count() const;
+    // Whether any entry's text begins so.
+    bool hasEntryBeginning(const QString& beginning) const;
     void clear();
     // Takes back `count` entries from `first` on.
     void withdraw(int first, int count);

@@ -148,6 +148,7 @@ bool ProcessingCycle::runBlock(const Block& block, const CycleInputs& inputs)
                 pending = search.failure;
         }
         if (end == Stage::End::Failed && step.failureEnds != FailureEnds::Stage) {
+            m_everyStageRan = false;
             if (pending)
                 report(*pending);
             return step.failureEnds == FailureEnds::Block;
@@ -177,8 +178,16 @@ bool ProcessingCycle::run(const CycleInputs& inputs)
     }
     // Each cycle sees the tree anew; the listing of the last one is stale, whichever way it ended.
     m_finder.treeMayHaveChanged();
-    for (const Block& block : blocks(inputs))
-        if (block.runs && !runBlock(block, inputs))
+    if (m_listener)
+        m_listener->cycleBegins();
+    m_everyStageRan = true;
+    for (const Block& block : blocks(inputs)) {
+        if (block.runs && !runBlock(block, inputs)) {
+            m_everyStageRan = false;
             break; // an SGC error ends the whole cycle
+        }
+    }
+    if (m_listener && m_everyStageRan && !(m_stop && m_stop->requested()))
+        m_listener->everyStageRan();
     return true;
 }

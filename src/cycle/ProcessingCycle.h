@@ -25,6 +25,16 @@ struct CycleStages
     Stage& shippingDocuments;
 };
 
+// Told when a cycle begins, and when all its stages ran to their ends: none left out by a
+// failure, a stop or a search that broke off.
+class CycleListener
+{
+public:
+    virtual ~CycleListener() = default;
+    virtual void cycleBegins() = 0;
+    virtual void everyStageRan() = 0;
+};
+
 // The masks of a pattern list: every ";"-separated part of each pattern, with ".pdf" added.
 QStringList patternMasks(const Settings::Patterns& patterns, qint32 count);
 
@@ -51,6 +61,8 @@ public:
     // The folder checks, then the stages over the inputs; touches neither the controls nor the
     // settings. False when a folder check failed, which searched nothing.
     bool run(const CycleInputs& inputs);
+
+    void setListener(CycleListener* listener) { m_listener = listener; }
 
 private:
     // Where a failed search is reported: at once, after the stage it feeds, or after the block.
@@ -93,4 +105,6 @@ private:
     CycleStages m_stages;
     WriteSettling m_settling; // remembers the files it looked at from one cycle to the next
     const StopRequest* m_stop;
+    CycleListener* m_listener = nullptr;
+    bool m_everyStageRan = false; // in the cycle at hand
 };

@@ -7,6 +7,7 @@
 #include "cycle/Stage.h"
 
 #include <functional>
+#include <vector>
 
 // First thing in a stage's run: each file of its kind the run before (or an earlier cycle) left
 // unfinished goes to `handle`, from its new name, which its first entry names, so that a failure
@@ -18,17 +19,27 @@ inline Stage::End handleUnfinished(FileClaims& claims, PrintLog& log, const Cycl
                                    const std::function<Stage::End(const FileClaims::Unfinished&)>& handle,
                                    const std::function<bool(const QString&)>& accepts = {})
 {
-    for (const FileClaims::Unfinished& file : claims.takeUnfinished(kind, accepts)) {
-        if (file.gone) {
-            log.add(LogTexts::vanished(file.newName) +
-                    (file.interrupted ? LogTexts::kInterrupted : QString()));
-            claims.finished(file.newName);
+    const std::vector<FileClaims::Unfinished> taken = claims.takeUnfinished(kind, accepts);
+    // Those not come to are taken by a later cycle.
+    auto leaveFrom = [&](auto next) {
+        for (; next != taken.end(); ++next)
+            claims.leaveForLater(*next);
+    };
+    for (auto file = taken.begin(); file != taken.end(); ++file) {
+        if (file->gone) {
+            log.add(LogTexts::vanished(file->newName) +
+                    (file->interrupted ? LogTexts::kInterrupted : QString()));
+            claims.finished(file->newName);
             continue;
         }
-        if (progress.stopRequested())
+        if (progress.stopRequested()) {
+            leaveFrom(file);
             return Stage::End::Stopped;
-        if (const Stage::End end = handle(file); end != Stage::End::Completed)
+        }
+        if (const Stage::End end = handle(*file); end != Stage::End::Completed) {
+            leaveFrom(file + 1);
             return end;
+        }
     }
     return Stage::End::Completed;
 }

@@ -42,7 +42,7 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
         const int item = m_log.add(path);
         // A coupon that keeps its name would be spooled again every cycle.
         if (claim.result == FileClaims::Result::Refused) {
-            m_log.appendText(item, LogTexts::kRenameError);
+            m_log.appendText(item, claim.refusal());
             continue;
         }
         const End end = handleClaimed(path, claim.newName, item, printer);

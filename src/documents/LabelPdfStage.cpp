@@ -125,7 +125,7 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
     if (claim.result == FileClaims::Result::Refused) {
         // Cropped and printed under a name that says it is new, it would be printed again by
         // every cycle: it is left alone, and the stage goes on with the next file.
-        m_log.appendText(item, LogTexts::kRenameError);
+        m_log.appendText(item, claim.refusal());
         return Outcome::Faulty;
     }
     return handleClaimed(path, claim.newName, item, inputs);
@@ -162,6 +162,27 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
         return Outcome::Failed;
     };
 
+    // Told as processed once its prints have ended, with the halves a reprint sends; an error is
+    // appended to this text.
+    auto processed = [&](const QString& errorText) {
+        const QString interrupted = file.interrupted() ? LogTexts::kInterrupted : QString();
+        m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
+        m_log.add(LogTexts::kLabelHalf + labelName);
+        m_log.add(LogTexts::kDanfeHalf + danfeName);
+    };
+
+    const PrintRule rule = printRule(inputs.rule);
+    // Every half it prints went out before: the run before ended between its last print and the
+    // file's end. Nothing is made or sent again, and its entry is not written twice.
+    if (file.anyHanded() && (!rule.IMP_ETIQUETA || file.handedBefore(kLabel.part)) &&
+        (!rule.IMP_DANFE || file.handedBefore(kDanfe.part))) {
+        if (m_log.hasEntryBeginning(LogTexts::kProcessed + newName))
+            m_log.withdraw(item, 1);
+        else
+            processed({});
+        return Outcome::Handled;
+    }
+
     const auto toPostScript = tryRun(ghost, {QStringLiteral("-o"), postScript,
                                              QStringLiteral("-sDEVICE=ps2write"), QStringLiteral("-dNOPAUSE"),
                                              QStringLiteral("-dBATCH"), QStringLiteral("-f"), newName});
@@ -193,16 +214,6 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
     }
     QFile::remove(postScript);
 
-    // Told as processed once its prints have ended, with the halves a reprint sends; an error is
-    // appended to this text.
-    auto processed = [&](const QString& errorText) {
-        const QString interrupted = file.interrupted() ? LogTexts::kInterrupted : QString();
-        m_log.setText(item, LogTexts::kProcessed + newName + interrupted + errorText);
-        m_log.add(LogTexts::kLabelHalf + labelName);
-        m_log.add(LogTexts::kDanfeHalf + danfeName);
-    };
-
-    const PrintRule rule = printRule(inputs.rule);
     const QString& printer = inputs.printer(PrinterGroup::Envios).name;
     const std::pair<bool, const Half*> prints[] = {{rule.IMP_ETIQUETA, &kLabel}, {rule.IMP_DANFE, &kDanfe}};
     QString unsure; // the error of a print command that may have printed

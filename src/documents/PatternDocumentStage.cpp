@@ -52,7 +52,7 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
         const int item = m_log.add(path);
         if (claim.result == FileClaims::Result::Refused) {
             // Printed under a name that says it is new, it would be printed again every cycle.
-            m_log.appendText(item, LogTexts::kRenameError);
+            m_log.appendText(item, claim.refusal());
             continue;
         }
         const End end = handleClaimed(path, claim.newName, item, printer);
@@ -76,7 +76,12 @@ Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QStrin
     };
     // Handed over before: it went out, or may have; never sent twice by itself.
     if (file.handedBefore(kPart)) {
-        processed({});
+        // Its entry is written once, also when the run before ended between the print's end and
+        // the file's.
+        if (m_log.hasEntryBeginning(LogTexts::kProcessed + newName))
+            m_log.withdraw(item, 1);
+        else
+            processed({});
         return End::Completed;
     }
 

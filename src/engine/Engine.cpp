@@ -16,7 +16,7 @@ Engine::Engine(const Parts& p)
                                  {m_fullProducto, m_repeats}, {m_alm, m_repeats},
                                  {m_sgc, m_repeats},          {m_a4Documents, m_repeats},
                                  {m_coupons, m_repeats},      {m_shippingDocuments, m_repeats}},
-      m_cycle(p.settings, p.display, p.finder, p.clock,
+      m_leftOver(p.claims, p.log), m_cycle(p.settings, p.display, p.finder, p.clock,
               {m_folded[0], m_folded[1], m_folded[2], m_folded[3], m_folded[4], m_folded[5], m_folded[6],
                m_folded[7]},
               &p.progress.stopRequest()),
@@ -24,4 +24,5 @@ Engine::Engine(const Parts& p)
 {
     // The file's entries reach the disk before the journal lets it go.
     p.claims.setWhenFinished([&log = p.log] { log.markFileEnded(); });
+    m_cycle.setListener(&m_leftOver);
 }

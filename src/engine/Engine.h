@@ -4,6 +4,7 @@
 #include "cycle/CycleProgress.h"
 #include "cycle/FileClaims.h"
 #include "cycle/FileFinder.h"
+#include "cycle/LeftOverFiles.h"
 #include "cycle/PrintLog.h"
 #include "cycle/PrintLogActions.h"
 #include "cycle/ProcessingCycle.h"
@@ -71,6 +72,7 @@ private:
     RepeatedFailures m_repeats;
     // The stages above in the cycle's order, their repeated failures folded.
     FoldingStage m_folded[8];
+    LeftOverFiles m_leftOver;
     ProcessingCycle m_cycle;
     PrintLogActions m_logActions;
 };

@@ -51,7 +51,7 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
         const int ITEM = m_log.add(path);
         if (claim.result == FileClaims::Result::Refused) {
             // Nothing of it was read or printed; the next file may well be fine.
-            m_log.appendText(ITEM, LogTexts::kRenameError);
+            m_log.appendText(ITEM, claim.refusal());
             m_header.putBackInPlace();
             continue;
         }

@@ -29,6 +29,15 @@ RenameOutcome renameExclusively(const QString& from, const QString& to)
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return RenameOutcome::TargetExists;
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_CONNECTION_ABORTED:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_IO_DEVICE:
+        return RenameOutcome::Unanswered;
     default:
         return RenameOutcome::Refused;
     }
@@ -57,6 +66,17 @@ RenameOutcome renameExclusively(const QString& from, const QString& to)
     case EEXIST:
     case ENOTEMPTY:
         return RenameOutcome::TargetExists;
+    case EIO:
+    case ETIMEDOUT:
+    case ESTALE:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EREMOTEIO:
+        return RenameOutcome::Unanswered;
     default:
         return RenameOutcome::Refused;
     }

@@ -9,6 +9,7 @@ enum class RenameOutcome
     SourceMissing, // nothing under the old name (taken by someone else, or deleted)
     TargetExists,  // the new name is already taken: nothing was changed
     Refused,       // the system refused it (held open, read-only, another drive)
+    Unanswered,    // a share's error or time-out: it may have been made all the same
 };
 
 // Gives the file its new name in one step of the file system: it fails rather than replace a

@@ -3,6 +3,7 @@
 #include "cycle/Journal.h"
 #include "documents/LabelPdfStage.h"
 #include "documents/PatternDocumentStage.h"
+#include "engine/Engine.h"
 #include "labels/WarehouseLabelStage.h"
 #include "support/DocumentRig.h"
 #include "support/GhostscriptName.h"
@@ -208,11 +209,13 @@ TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
         QStringList ended;
         QStringList printed; // the halves' suffixes
         bool interrupted;
+        bool cropped; // Ghostscript ran again
     } cases[] = {
-        {"claimed, nothing handed over", {}, {}, {"etiqueta.pdf", "danfe.pdf"}, false},
-        {"label printed", {"etiqueta"}, {"etiqueta"}, {"danfe.pdf"}, false},
-        {"label handed over, its end unseen", {"etiqueta"}, {}, {"danfe.pdf"}, true},
-        {"both handed over, the DANFE's end unseen", {"etiqueta", "danfe"}, {"etiqueta"}, {}, true},
+        {"claimed, nothing handed over", {}, {}, {"etiqueta.pdf", "danfe.pdf"}, false, true},
+        {"label printed", {"etiqueta"}, {"etiqueta"}, {"danfe.pdf"}, false, true},
+        {"label handed over, its end unseen", {"etiqueta"}, {}, {"danfe.pdf"}, true, true},
+        {"both handed over, the DANFE's end unseen", {"etiqueta", "danfe"}, {"etiqueta"}, {}, true, false},
+        {"both printed, the file's end unseen", {"etiqueta", "danfe"}, {"etiqueta", "danfe"}, {}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +224,11 @@ TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
         const QString newName = rig.source.filePath("123_processado9.pdf");
         const QString journalPath = rig.state.filePath("killed.journal");
         leaveHalfDone(journalPath, path, newName, FileKind::LabelPdf, c.handed, c.ended);
+        if (!c.handed.isEmpty()) {
+            // Made before the first half was handed over.
+            rig.source.write("123_processado9_etiqueta.pdf", "%PDF etiqueta");
+            rig.source.write("123_processado9_danfe.pdf", "%PDF danfe");
+        }
 
         Journal journal(journalPath);
         FileClaims claims(rig.random, journal);
@@ -233,6 +241,7 @@ TEST(Resume, ALabelPdfLeftByAKilledRunPrintsOnlyTheHalvesNeverHandedOver)
         for (const QString& suffix : c.printed)
             expected << rig.source.filePath("123_processado9_" + suffix);
         EXPECT_EQ(printed, expected);
+        EXPECT_EQ(rig.calls().size() > printed.size(), c.cropped) << rig.calls().size();
         EXPECT_EQ(rig.entries().value(0), kProcessed + newName + (c.interrupted ? kInterrupted : QString()));
         EXPECT_EQ(rig.source.files(), QStringList({"123_processado9.pdf", "123_processado9_danfe.pdf",
                                                    "123_processado9_etiqueta.pdf"}));
@@ -381,6 +390,112 @@ Journal::RecordWriter diskFullAfter(int healthy)
 const QString kJournalError = QStringLiteral(" ERRO AO GRAVAR O DIÁRIO DE IMPRESSÃO: ");
 
 } // namespace
+
+// Killed after its last print ended and its entry reached the disk, before its record closed:
+// the next start neither crops nor prints it again, nor writes its entry a second time.
+TEST(Resume, AFileWhoseEntryWasWrittenBeforeTheKillGetsNoSecondEntry)
+{
+    DocumentRig rig;
+    const QString labels = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+    const QString labelsNew = rig.source.filePath("123_processado9.pdf");
+    const QString a4 = rig.source.write("boleto.pdf", "%PDF");
+    const QString a4New = rig.source.filePath("boleto.processado9.pdf");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    leaveHalfDone(journalPath, labels, labelsNew, FileKind::LabelPdf, {"etiqueta", "danfe"}, {"etiqueta", "danfe"});
+    leaveHalfDone(journalPath, a4, a4New, FileKind::A4Document, {"documento"}, {"documento"});
+    // The history the run before wrote, as the start restores it.
+    const QStringList history{kProcessed + labelsNew, "--- Etiqueta -------------> x", kProcessed + a4New,
+                              "--- Documento A4 ---------> " + a4New};
+    for (const QString& entry : history)
+        rig.log.add(entry);
+
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    LabelPdfStage labelStage(rig.log, rig.random, claims, rig.programs, rig.progress);
+    PatternDocumentStage a4Stage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress);
+    EXPECT_EQ(labelStage.run({}, rig.inputs()), Stage::End::Completed);
+    EXPECT_EQ(a4Stage.run({}, rig.inputs()), Stage::End::Completed);
+
+    EXPECT_TRUE(rig.calls().isEmpty()) << rig.calls().size();
+    EXPECT_EQ(rig.entries(), history);
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
+// Left open by a stage that no longer runs, a file is settled by the first cycle that ran every
+// stage: put back when nothing of it went out, else named as interrupted, so that the journal
+// does not carry it for good and the file the start counted as interrupted has its entry.
+TEST(Resume, AFileOfAStageSwitchedOffSinceIsSettledByTheFirstWholeCycle)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* newFile;
+        FileKind kind;
+        QStringList handed;
+        QStringList ended;
+        QStringList filesAfter;
+        QString entryAfter; // the new name is appended, then this
+    } cases[] = {
+        {"Full labels switched off, nothing handed over", "a_produto.txt", "a_produto_processado9.txt",
+         FileKind::Full, {}, {}, {"a_produto.txt"}, {}},
+        {"Full labels switched off, a row handed over", "a_produto.txt", "a_produto_processado9.txt",
+         FileKind::Full, {"linha 1"}, {}, {"a_produto_processado9.txt"}, kInterrupted},
+        {"A4 patterns cleared, the document printed", "boleto.pdf", "boleto.processado9.pdf",
+         FileKind::A4Document, {"documento"}, {"documento"}, {"boleto.processado9.pdf"}, kInterrupted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRig rig;
+        const QString path = rig.source.write(c.file, "^XA^XZ");
+        const QString newName = rig.source.filePath(c.newFile);
+        const QString journalPath = rig.state.filePath("killed.journal");
+        leaveHalfDone(journalPath, path, newName, c.kind, c.handed, c.ended);
+        rig.window.full = false;
+        rig.settings.EXTENSOES_COUNT = 0;
+
+        Journal journal(journalPath);
+        FileClaims claims(rig.random, journal);
+        HeaderBarcodes header;
+        ScriptedDialogs dialogs;
+        RecordingDesktop desktop;
+        Engine engine{{rig.settings, rig.log, header, rig.window, rig.printers, rig.random, rig.clock, rig.finder,
+                       rig.programs, dialogs, desktop, claims, rig.progress}};
+        for (int cycle = 0; cycle < 2; ++cycle)
+            engine.cycle().TimerTimer(rig.window);
+
+        EXPECT_EQ(rig.source.files(), c.filesAfter);
+        EXPECT_EQ(rig.entries(), c.handed.isEmpty() ? QStringList{} : QStringList{kProcessed + newName + c.entryAfter});
+        EXPECT_TRUE(rig.calls().isEmpty());
+        EXPECT_EQ(contentOf(journalPath), "");
+    }
+}
+
+// A stage that ends early (its Ghostscript missing) leaves the other files it took to the next
+// cycle, not to the next start.
+TEST(Resume, FilesAStageDidNotComeToAreTakenByTheNextCycle)
+{
+    DocumentRig rig;
+    const QString journalPath = rig.state.filePath("killed.journal");
+    QStringList newNames;
+    for (const char* order : {"1", "2"}) {
+        const QString path = rig.source.write(QStringLiteral("%1_labels.pdf").arg(order), "%PDF");
+        newNames << rig.source.filePath(QStringLiteral("%1_processado9.pdf").arg(order));
+        leaveHalfDone(journalPath, path, newNames.last(), FileKind::LabelPdf, {}, {});
+    }
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+    rig.window.ghost = QStringLiteral("gs-ausente");
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Failed);
+    EXPECT_EQ(rig.source.files(), QStringList({"1_labels.pdf", "2_processado9.pdf"}));
+
+    rig.window.ghost = kGhostscript;
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+    EXPECT_EQ(sumatraFiles(rig), QStringList({rig.source.filePath("2_processado9_etiqueta.pdf"),
+                                              rig.source.filePath("2_processado9_danfe.pdf")}));
+}
+
 
 // A record that cannot be written stops the stage at once; the journal keeps what it holds, never
 // emptied after the failure; the file is put back when nothing of it went out, and otherwise

@@ -5,6 +5,7 @@
 #include "support/MissingPrograms.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -169,6 +170,14 @@ TEST(LabelPdfStage, SkipsHandledPathsAndFilesTakenElsewhereSilentlyAndLogsASecon
                                           "Arquivo " + present + " não pode ser impresso."}));
     EXPECT_EQ(rig.ghostscriptRuns(), 3);
     EXPECT_TRUE(rig.source.exists("processados/1_labels.pdf"));
+
+    // A later download of that name, listed in a later cycle and taken first by another station,
+    // is none of its business.
+    rig.claims.cycleBegins();
+    rig.source.write("3_labels.pdf");
+    ASSERT_TRUE(QFile::rename(present, rig.source.filePath("3_processado5.pdf")));
+    EXPECT_EQ(rig.run({present}), Stage::End::Completed);
+    EXPECT_EQ(rig.entries().size(), 4);
 }
 
 // A program that cannot be started, or dies by a signal while the program runs on, ends the

@@ -3,9 +3,13 @@
 #include "cycle/PrintHistory.h"
 #include "support/WholeCycleRig.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -99,4 +103,60 @@ TEST(RefusedRename, TheStageGoesOnWithItsNextFile)
                                " - Etiquetas impressas: 3"}));
     EXPECT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.header.bc.isVisible());
+}
+
+// A share that made the rename but lost its answer, and shows the found name from its cache for a
+// while: the claim is looked at again before it is called refused. Shown longer than that, the
+// entry says the folder did not confirm, and the next cycle that sees the new name alone prints
+// the file, once.
+TEST(RefusedRename, ARenameWhoseAnswerWasLostIsLookedAtAgainAndPrintedOnce)
+{
+    const struct
+    {
+        const char* name;
+        int cachedForMs;
+        QStringList firstEntries; // after the first cycle; the found and new names are put in
+    } cases[] = {
+        {"the cache clears within the look", 1000, {"Arquivo processado -------> %2"}},
+        {"the cache outlasts the look", 4500,
+         {"%1 ERRO AO RENOMEAR O ARQUIVO: a pasta não confirmou a troca de nome; o arquivo será conferido nos "
+          "próximos ciclos"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeCycleRig rig;
+        const QString path = rig.source.write("boleto.pdf", "%PDF pedido 1");
+        const QString newName = rig.source.filePath("boleto.processado17.pdf");
+        rig.settle();
+        std::jthread cacheClears;
+        rig.claims.setRename([&](const QString& from, const QString& to) {
+            QFile found(from);
+            const QDateTime modified = QFileInfo(from).lastModified();
+            EXPECT_TRUE(QFile::rename(from, to));
+            // What the share's cache still shows under the found name.
+            EXPECT_TRUE(found.open(QIODevice::WriteOnly) && found.write("%PDF pedido 1") > 0);
+            found.setFileTime(modified, QFileDevice::FileModificationTime);
+            found.close();
+            cacheClears = std::jthread([from, ms = c.cachedForMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                QFile::remove(from);
+            });
+            return RenameOutcome::Unanswered;
+        });
+
+        rig.cycle.TimerTimer(rig.window);
+        QStringList expected;
+        for (const QString& entry : c.firstEntries)
+            expected << QString(entry).replace("%1", path).replace("%2", newName);
+        EXPECT_EQ(rig.entries().mid(0, expected.size()), expected);
+
+        cacheClears.join();
+        rig.claims.setRename(renameExclusively);
+        for (int cycle = 0; cycle < 2; ++cycle)
+            rig.cycle.TimerTimer(rig.window);
+        EXPECT_EQ(rig.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", newName}}));
+        EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado17.pdf"});
+        EXPECT_TRUE(rig.entries().contains("--- Documento A4 ---------> " + newName))
+            << rig.entries().join('\n').toStdString();
+    }
 }
