@@ -58,9 +58,11 @@ void SessionEnd::cancelled()
         return;
     m_asked = false;
     qCDebug(lcSessionEnd) << "the session's end was cancelled: working on";
-    // Whatever heard the stop ended with the cycle; one still running at its deadline ends too.
-    if (m_form.waitForCycle(kPutBackWithin))
-        m_stop.withdraw();
+    // Whatever heard the stop ended with the cycle, or does within a moment. A cycle still held
+    // past that (a share that hangs, a long label file printed to its end) goes on without the
+    // stop, as every cycle after it must: a stop left standing would end each at its first step.
+    m_form.waitForCycle(kPutBackWithin);
+    m_stop.withdraw();
     m_form.holdCycles(false);
 }
 

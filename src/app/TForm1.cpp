@@ -126,6 +126,10 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     m_notices =
         std::make_unique<TrayNotices>(engine.log, engine.parts.clock, display, *TrayIcon1, engine.settings);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::MenuItem1Click);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            MenuItem1Click();
+    });
 
     m_runner = std::make_unique<CycleRunner>(engine, m_errors, *m_notices, *stsBar);
     connect(m_runner.get(), &CycleRunner::cycleEnded, this, &TForm1::cycleEnded);
@@ -277,9 +281,12 @@ void TForm1::buildButtonsAndLog()
 void TForm1::FormCreate()
 {
     m_errors.guard([this] { m_settings.formCreate(m_printers.names()); });
-    // Started in the tray, a first start says where it is; without a tray the window shows.
-    if (m_trayAvailable && m_settings.firstStart())
+    // A first start shows the window, whose status bar asks for the settings, and says where the
+    // program stays; later starts go to the tray. Without a tray the window shows anyway.
+    if (m_trayAvailable && m_settings.firstStart()) {
+        bringUp();
         m_notices->firstStart();
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-// The tray icon and its right-click menu; clicking the icon itself does nothing. Its
+// The tray icon and its right-click menu; a double click opens the window as "Abrir" does. Its
 // notifications tell of failed files, its tooltip how the last cycle went.
 class TrayIcon : public QSystemTrayIcon, public TrayNotifier
 {
@@ -14,7 +14,9 @@ class TrayIcon : public QSystemTrayIcon, public TrayNotifier
 public:
     explicit TrayIcon(QObject* parent);
     void notify(const QString& title, const QString& text) override;
+    void inform(const QString& title, const QString& text) override;
     void setSummary(const QString& text) override;
+    void setMarked(bool marked) override;
 
     QAction* MenuItem1;  // "Abrir"
     QAction* mnMinimize; // "Minimizar"
@@ -24,4 +26,5 @@ public:
 
 private:
     QMenu PopupMenu1;
+    bool m_marked = false;
 };

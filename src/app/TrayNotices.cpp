@@ -73,6 +73,8 @@ void TrayNotices::cycleEnded(const QueueStates& queues, const CycleReport::Outco
     summary << queueProblems(queues);
     if (outcome.failingFiles > 0)
         summary << fileCount(outcome.failingFiles) + QStringLiteral(" com erro na pasta de origem");
+    // Everything but the title and the last line below is a problem that lasts.
+    m_notifier->setMarked(summary.size() > 1);
     summary << (outcome.lastHandled.isValid() ? QStringLiteral("Último arquivo processado às ") +
                                                     outcome.lastHandled.toLocalTime().toString(u"HH:mm:ss")
                                               : QStringLiteral("Nenhum arquivo processado ainda"));
@@ -144,7 +146,7 @@ QStringList TrayNotices::queueProblems(const QueueStates& queues)
 
 void TrayNotices::firstStart()
 {
-    m_notifier->notify(kFirstStartTitle, kFirstStartText);
+    m_notifier->inform(kFirstStartTitle, kFirstStartText);
 }
 
 void TrayNotices::journalFailed(const QString& why)

@@ -33,8 +33,8 @@ public:
     static inline const QString kInterruptedTitle = QStringLiteral("Impressão interrompida");
     static QString interruptedRun(int files);
 
-    // Told once at a first start: the program starts in the tray, which Windows 11 keeps behind
-    // its overflow arrow, where nobody would find a new icon.
+    // Told once at a first start, whose window shows: later starts go to the tray, which
+    // Windows 11 keeps behind its overflow arrow, where nobody would find a new icon.
     void firstStart();
     // The journal could not be written: nothing more prints in this run.
     void journalFailed(const QString& why);
@@ -42,8 +42,8 @@ public:
     static inline const QString kFirstStartTitle = QStringLiteral("O Taluvo Print está aberto");
     static inline const QString kFirstStartText =
         QStringLiteral("Ele fica na área de notificação, ao lado do relógio (se não o vir, clique na seta ^ "
-                       "ao lado do relógio). Clique no ícone para abrir a janela e fazer as configurações "
-                       "iniciais.");
+                       "ao lado do relógio). Para abrir esta janela de novo, dê um duplo clique no ícone ou "
+                       "clique nele com o botão direito e escolha \"Abrir\".");
 
     // The state of a printer's queue in the tray's words; empty while it prints.
     static QString queueProblem(const QString& printer, const QueueState& state);

@@ -11,5 +11,10 @@ public:
 
     // A notification near the tray icon; clicking it opens the window.
     virtual void notify(const QString& title, const QString& text) = 0;
+    // The same with the information icon: nothing is wrong.
+    virtual void inform(const QString& title, const QString& text) = 0;
     virtual void setSummary(const QString& text) = 0;
+    // A problem lasts (files failing, a printer stopped, a check failing): the icon is marked
+    // while it does, and the summary says which.
+    virtual void setMarked(bool marked) = 0;
 };

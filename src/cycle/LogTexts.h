@@ -107,7 +107,7 @@ inline QString missingProgram(const QString& label, const QString& program, cons
     if (label == QLatin1String("Ghostscript"))
         advice = QStringLiteral("instale-o ou escolha outro em Ghostscript");
     else if (label == QLatin1String("SumatraPDF"))
-        advice = QStringLiteral("instale-o ou coloque o sumatra.exe na pasta do programa");
+        advice = QStringLiteral("instale-o ou coloque o SumatraPDF.exe na pasta de trabalho");
     else
         advice = QStringLiteral("coloque-o na pasta do programa ou na pasta de trabalho");
     return named + QStringLiteral(" não encontrado ") + where + QStringLiteral(": ") + advice;

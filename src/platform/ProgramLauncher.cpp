@@ -1,5 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
+#include "platform/HelperNames.h"
 #include "platform/ProcessWindow.h"
 
 #include <QDir>
@@ -61,10 +62,22 @@ QString ProgramLauncher::findNear(const QString& program) const
 {
     // The program's own folder, then the working folder, then the search path, as Windows
     // looks a program up (where a name without an extension also finds its ".exe"): a
-    // spooler kept beside the settings files is found too.
-    const QString near =
-        QStandardPaths::findExecutable(program, m_ownFolders + QStringList{QDir::currentPath()});
-    return near.isEmpty() ? QStandardPaths::findExecutable(program) : near;
+    // spooler kept beside the settings files is found too. In each folder any name the helper
+    // goes by will do, the one asked for first.
+    const QStringList names = helperNames(program);
+    const QStringList nearFolders = m_ownFolders + QStringList{QDir::currentPath()};
+    const QStringList pathFolders =
+        qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QStringList& folders : {nearFolders, pathFolders}) {
+        for (const QString& folder : folders) {
+            for (const QString& name : names)
+                if (const QString found = QStandardPaths::findExecutable(name, {folder}); !found.isEmpty())
+                    return found;
+            if (const QString versioned = newestVersionedHelper(program, folder); !versioned.isEmpty())
+                return versioned;
+        }
+    }
+    return {};
 }
 
 bool ProgramLauncher::endArrives() const

@@ -21,10 +21,14 @@
 struct RecordingNotifier : TrayNotifier
 {
     QStringList notifications; // "title|text"
+    QStringList informed;      // the same, with the information icon
     QString summary;
 
     void notify(const QString& title, const QString& text) override { notifications << title + '|' + text; }
+    void inform(const QString& title, const QString& text) override { informed << title + '|' + text; }
     void setSummary(const QString& text) override { summary = text; }
+    void setMarked(bool isMarked) override { marked = isMarked; }
+    bool marked = false;
 };
 
 // The main window over test doubles, its settings files in a temporary folder, the status

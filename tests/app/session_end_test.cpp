@@ -101,3 +101,33 @@ TEST(SessionEnd, ADocumentWhosePrintBeganIsNeverSentAgainAfterACancelledEnd)
         << "not told after the cancelled end";
     EXPECT_EQ(f.fakes.calls().size(), 1);
 }
+
+// A cycle held past the cancel (a label file is printed through to its end, here to a slow
+// driver) goes on without the stop once the end is cancelled: the document after it prints, and
+// so do the cycles after it.
+TEST(SessionEnd, ACycleHeldPastTheCancelLeavesNoStopBehind)
+{
+    FormFixture f;
+    startWithDocuments(f);
+    f.printers.endTakes = std::chrono::milliseconds(3000);
+    f.folder.write("origem/lote.alm", "ALM\r\nC1\r\nProduto\r\nSKU-1\r\nAzul\r\n");
+    f.folder.write("origem/boleto1.pdf", "%PDF-1.4");
+    f.firstLook();
+    SessionEnd sessionEnd(*f.form, f.stop, std::chrono::milliseconds(200));
+
+    f.form->TimerTimer();
+    ASSERT_TRUE(waitUntil([&] { return f.printers.begun > 0; }, 10000)) << "no label was printed";
+    sessionEnd.query();
+    EXPECT_TRUE(f.form->cycleRunning()) << "the label file was not held past the end's answer";
+    sessionEnd.cancelled();
+
+    EXPECT_TRUE(waitUntil([&] { return f.fakes.calls().size() == 1 && !f.form->cycleRunning(); }, 15000))
+        << "the document after the held cycle's label file was not printed";
+    EXPECT_FALSE(f.stop.requested());
+    f.printers.endTakes = {};
+    f.folder.write("origem/boleto2.pdf", "%PDF-1.4");
+    f.firstLook();
+    f.form->TimerTimer();
+    EXPECT_TRUE(waitUntil([&] { return f.fakes.calls().size() == 2 && !f.form->cycleRunning(); }, 15000))
+        << "no cycle prints after the cancelled end";
+}

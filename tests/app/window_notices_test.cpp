@@ -1,8 +1,10 @@
 #include "FormFixture.h"
+#include "app/TrayIcon.h"
 #include "platform/PrinterQueues.h"
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
@@ -52,6 +54,7 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     // The SGC file got its new name before it failed; the label file waits where it was.
     EXPECT_EQ(f.notifier.summary,
               "Taluvo Print\n1 arquivo com erro na pasta de origem\nNenhum arquivo processado ainda");
+    EXPECT_TRUE(f.notifier.marked);
 
     ASSERT_TRUE(f.tick());
     ASSERT_TRUE(f.tick());
@@ -87,6 +90,7 @@ TEST(WindowNotices, ClickingANotificationOpensTheWindow)
 {
     FormFixture f;
     TForm1& form = f.start();
+    form.mnMinimizeClick(); // a first start shows the window
     ASSERT_FALSE(form.isVisible());
     emit form.findChild<QSystemTrayIcon*>("TrayIcon1")->messageClicked();
     EXPECT_TRUE(form.isVisible());
@@ -120,6 +124,7 @@ TEST(WindowNotices, AStoppedPrinterIsToldOnceAndStaysInTheTooltipWhileItLasts)
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications, QStringList{"Impressora parada|" + stopped});
     EXPECT_EQ(f.notifier.summary, "Taluvo Print\n" + stopped + "\nNenhum arquivo processado ainda");
+    EXPECT_TRUE(f.notifier.marked) << "the icon is marked while the printer stays stopped";
 
     queues.states["Envios"].waitingJobs = 4;
     ASSERT_TRUE(f.tick());
@@ -134,8 +139,21 @@ TEST(WindowNotices, AStoppedPrinterIsToldOnceAndStaysInTheTooltipWhileItLasts)
     queues.states["Envios"] = QueueState{};
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.summary, "Taluvo Print\nNenhum arquivo processado ainda");
+    EXPECT_FALSE(f.notifier.marked);
     queues.states["Envios"].outOfPaper = true;
     ASSERT_TRUE(f.tick());
     EXPECT_EQ(f.notifier.notifications.value(2), "Impressora parada|A impressora \"Envios\" está sem papel")
         << "a problem that comes back is told again";
+}
+
+TEST(WindowNotices, AMarkedTrayIconCarriesARedDiscUntilUnmarked)
+{
+    TrayIcon tray(nullptr);
+    auto pixel = [&tray] { return tray.icon().pixmap(32, 32).toImage().pixelColor(17, 23); };
+    const QColor plain = pixel();
+    tray.setMarked(true);
+    const QColor marked = pixel();
+    EXPECT_TRUE(marked.red() > 150 && marked.green() < 100 && marked.blue() < 100) << marked.name().toStdString();
+    tray.setMarked(false);
+    EXPECT_EQ(pixel(), plain);
 }

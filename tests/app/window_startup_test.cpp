@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "app/TrayIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,13 +51,22 @@ TEST(WindowStartup, TwoPrintersWithoutSettingsAskForTheFirstSettings)
 #else
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gs");
 #endif
-    // The program starts in the tray: no window shows, and the tray says once where it is.
-    EXPECT_FALSE(form.isVisible());
+    // A first start shows the window, and the tray says once, as information, where the program
+    // stays and how the window opens again.
+    EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(f.timer()->isActive());
-    EXPECT_EQ(f.notifier.notifications,
+    EXPECT_TRUE(f.notifier.notifications.isEmpty());
+    EXPECT_EQ(f.notifier.informed,
               QStringList{"O Taluvo Print está aberto|Ele fica na área de notificação, ao lado do relógio (se "
-                          "não o vir, clique na seta ^ ao lado do relógio). Clique no ícone para abrir a janela "
-                          "e fazer as configurações iniciais."});
+                          "não o vir, clique na seta ^ ao lado do relógio). Para abrir esta janela de novo, dê "
+                          "um duplo clique no ícone ou clique nele com o botão direito e escolha \"Abrir\"."});
+
+    // Sent to the tray, a single click on its icon leaves it there; a double click brings it back.
+    form.mnMinimizeClick();
+    emit form.trayIcon().activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(form.isVisible());
+    emit form.trayIcon().activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST(WindowStartup, NoPrinterStopsStartupAndMemosKeepTheirText)

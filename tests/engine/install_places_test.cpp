@@ -5,6 +5,7 @@
 #include "support/FakePrograms.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,9 @@ TEST(InstallPlaces, TheLauncherLooksThereLast)
         EXPECT_EQ(missing.where(), "na pasta do programa, na pasta de trabalho nem no PATH");
     }
     places.programFiles.clear();
+    // Asked by either name, "sumatra.exe" beside the program is SumatraPDF too.
+    EXPECT_EQ(launcher.resolve("SumatraPDF.exe"), fakes.folder() + "/sumatra.exe");
+    ASSERT_TRUE(QFile::remove(fakes.folder() + "/sumatra.exe"));
     try {
         launcher.ExecutarPrograma("SumatraPDF.exe", {});
         ADD_FAILURE() << "no SumatraPDF.exe anywhere";

@@ -216,7 +216,7 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
         {"SumatraPDF missing", [](LabelRig& r) { QFile::remove(r.fakes.folder() + "/sumatra.exe"); },
          "<path> ERRO AO IMPRIMIR ETIQUETA: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na "
          "pasta de trabalho nem no PATH: instale-o ou coloque o "
-         "sumatra.exe na pasta do programa",
+         "SumatraPDF.exe na pasta de trabalho",
          false, false},
         {"SumatraPDF missing, DANFE only",
          [](LabelRig& r) {
@@ -225,7 +225,7 @@ TEST(LabelPdfStage, ProgramThatCannotRunEndsTheStageWithItsErrorText)
          },
          "<path> ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na "
          "pasta de trabalho nem no PATH: instale-o ou coloque o "
-         "sumatra.exe na pasta do programa",
+         "SumatraPDF.exe na pasta de trabalho",
          false, false},
         // The label went out: the file keeps its new name and waits to send its DANFE.
         {"SumatraPDF gone after the label print",

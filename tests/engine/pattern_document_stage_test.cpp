@@ -116,7 +116,7 @@ TEST(PatternDocumentStage, SumatraMissingEndsTheStageWithItsErrorText)
         EXPECT_EQ(rig.entries(), QStringList{first + c.errorText +
                                              ": SumatraPDF (sumatra.exe) não encontrado na pasta do "
                                              "programa, na pasta de trabalho nem no PATH: "
-                                             "instale-o ou coloque o sumatra.exe na pasta do programa"});
+                                             "instale-o ou coloque o SumatraPDF.exe na pasta de trabalho"});
         EXPECT_EQ(rig.source.files(), QStringList({"a.pdf", "b.pdf"}));
     }
 }

@@ -104,6 +104,58 @@ TEST(ExecutarPrograma, LooksInTheOwnFolderThenTheWorkingFolderThenTheSearchPath)
     QDir::setCurrent(before);
 }
 
+// SumatraPDF asked for as "sumatra.exe" is found under any name it goes by, in each folder looked
+// at in turn: its installer's "SumatraPDF.exe", and the newest of its portable downloads, which
+// keep their version in the name (package managers' shims on the search path included).
+TEST(ExecutarPrograma, FindsSumatraPdfUnderEveryNameItGoesBy)
+{
+    auto executable = [](TempTree& folder, const QString& name) {
+        const QString path = folder.write(name, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return path;
+    };
+    const QString before = QDir::currentPath();
+    const QByteArray path = qgetenv("PATH");
+    const struct
+    {
+        const char* name;
+        QStringList own, working, onPath;
+        QString expected; // "own/", "working/" or "path/" and the name
+    } cases[] = {
+        {"the installer's name beside the program", {"SumatraPDF.exe"}, {}, {}, "own/SumatraPDF.exe"},
+        {"the newest portable download in the working folder",
+         {},
+         {"SumatraPDF-3.4.6-64.exe", "SumatraPDF-3.10.1-64.exe", "SumatraPDF-3.5.2-64.exe"},
+         {},
+         "working/SumatraPDF-3.10.1-64.exe"},
+        {"a shim on the search path", {}, {}, {"SumatraPDF.exe"}, "path/SumatraPDF.exe"},
+        {"the name asked for first in a folder", {"SumatraPDF-3.5.2-64.exe", "sumatra.exe"}, {}, {},
+         "own/sumatra.exe"},
+        {"a nearer folder first", {}, {"SumatraPDF-3.5.2-64.exe"}, {"sumatra.exe"},
+         "working/SumatraPDF-3.5.2-64.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree own, working, onPath;
+        for (const QString& name : c.own)
+            executable(own, name);
+        for (const QString& name : c.working)
+            executable(working, name);
+        for (const QString& name : c.onPath)
+            executable(onPath, name);
+        QDir::setCurrent(working.path());
+        qputenv("PATH", QFile::encodeName(onPath.path()) + ":" + path);
+        const ProgramLauncher launcher({own.path()});
+        const QString expected = QString(c.expected)
+                                     .replace("own/", own.path() + "/")
+                                     .replace("working/", working.path() + "/")
+                                     .replace("path/", onPath.path() + "/");
+        EXPECT_EQ(launcher.resolve("sumatra.exe"), expected);
+        QDir::setCurrent(before);
+        qputenv("PATH", path);
+    }
+}
+
 TEST(ExecutarPrograma, AProgramThatOutlivesTheBoundIsEndedAndSaysSo)
 {
     FakePrograms fakes;

@@ -14,4 +14,4 @@ inline QString missingGhostscript(const QString& asked)
 
 inline const QString kMissingSumatra = QStringLiteral(
     ": SumatraPDF (sumatra.exe) não encontrado na pasta do programa, na pasta de trabalho nem no PATH: "
-    "instale-o ou coloque o sumatra.exe na pasta do programa");
+    "instale-o ou coloque o SumatraPDF.exe na pasta de trabalho");

@@ -1,6 +1,7 @@
 #include "support/RecordingPrinters.h"
 
 #include <QFont>
+#include <thread>
 
 class RecordingPrinters::PageCanvas : public Canvas
 {
@@ -69,6 +70,7 @@ Canvas& RecordingPrinters::beginDocument()
 
 void RecordingPrinters::endDocument()
 {
+    std::this_thread::sleep_for(endTakes);
     ++ended;
     if (m_canvas) {
         pages.append(m_canvas->take());

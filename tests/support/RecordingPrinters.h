@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,8 @@ public:
     int begun = 0;
     int ended = 0;
     QSize pageSize{900, 300};
+    // How long a document takes to reach the spooler, as a slow driver's does.
+    std::chrono::milliseconds endTakes{0};
 
     QStringList names() const override { return installed; }
     void setCurrentIndex(int index) override;
