@@ -5,7 +5,9 @@
 #   `osslsigncode verify` accepts for that certificate; the password shows in no output, and a
 #   wrong one stops the build; the signed installer still installs and uninstalls under Wine;
 # - the Portuguese texts of the installer and of its uninstaller read back exactly from the
-#   program files, also when makensis reads the script as a machine whose code page is 1252.
+#   program files, also when makensis reads the script as a machine whose code page is 1252;
+# - gone through with its main button under Xvfb, the last page shows its three choices with
+#   their ticks, and "Concluir" starts the program and writes "Iniciar com o Windows".
 #
 #   tests/windows/installer-package.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -122,7 +124,9 @@ target="$WINEPREFIX/drive_c/Loja/Taluvo"
 desktop="$WINEPREFIX/drive_c/users/Public/Desktop/Taluvo Print.lnk"
 user_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/taluvoprint"
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-rm -rf "$target" "$desktop"
+# Nothing left by an earlier run that stopped half way.
+rm -rf "$target" "$desktop" "$WINEPREFIX/drive_c/Program Files/Taluvo Print"
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TaluvoPrint' /f >/dev/null 2>&1 || true
 wine reg delete "$run_key" /v TaluvoPrint /f >/dev/null 2>&1 || true
 wine "$setup" /S /INICIAR_COM_WINDOWS=0 /ATALHO_AREA_DE_TRABALHO=1 /D='C:\Loja\Taluvo' ||
   fail "the signed installer ended with $?"
@@ -157,3 +161,35 @@ wineserver -w
 [ "$(ls "$user_data")" = notas.txt ] || fail "asked to remove the user's data, it left: $(ls "$user_data")"
 rm -rf "$user_data"
 step "the signed uninstaller removes the program, its shortcut, and on request the user's settings, history and journal only"
+
+echo "-- the installer's pages, as a seller goes through them"
+# Under Xvfb: tests/windows/installer_pages.exe presses "Instalar", "Avançar", reads the last
+# page's check boxes and presses "Concluir" with them as they came.
+installed="$WINEPREFIX/drive_c/Program Files/Taluvo Print"
+wine reg delete "$run_key" /v TaluvoPrint /f >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
+# The output goes to a file: the program "Concluir" starts keeps what it inherited open.
+status=0
+timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  wine "$1" >/dev/null 2>&1 &
+  installer=$!
+  wine "$2" 180 || exit 1
+  wait $installer || { echo "the installer ended with $?"; exit 1; }
+  for _ in $(seq 600); do pgrep -f "Taluvo Print.taluvoprint\.exe" >/dev/null && break; sleep 0.1; done
+  pgrep -f "Taluvo Print.taluvoprint\.exe" >/dev/null && echo "started" || echo "not started"
+  wineserver -k' _ "$setup" "$winbuild/bin/installer_pages.exe" >"$work/pages.out" 2>&1 </dev/null || status=$?
+outcome="$(tr -d '\r' <"$work/pages.out")" # a Windows program writes CR LF
+[ "$status" = 0 ] || fail "the installer's pages: $outcome"
+wineserver -k 2>/dev/null || true
+last_page=$'[x] Executar o Taluvo Print agora\n[x] Iniciar com o Windows\n[ ] Criar um atalho na área de trabalho'
+[ "$(grep -F '] ' <<<"$outcome")" = "$last_page" ] || fail "the last page showed: $outcome"
+grep -qx started <<<"$outcome" || fail "\"Executar o Taluvo Print agora\" did not start it: $outcome"
+[ -f "$installed/taluvoprint.exe" ] || fail "nothing installed in $installed"
+grep -Fq '"C:\Program Files\Taluvo Print\taluvoprint.exe" --desktop-start' \
+  <<<"$(wine reg query "$run_key" /v TaluvoPrint 2>/dev/null)" || fail "\"Iniciar com o Windows\" wrote no value"
+[ -e "$desktop" ] && fail "a desktop shortcut nobody asked for"
+wine "$installed/uninstall.exe" /S
+for _ in $(seq 100); do [ -e "$installed/taluvoprint.exe" ] || break; sleep 0.1; done
+wineserver -w
+[ -e "$installed" ] && fail "left after uninstalling: $(find "$installed")"
+step "its last page: \"Executar o Taluvo Print agora\" and \"Iniciar com o Windows\" ticked, no desktop shortcut; Concluir started it and wrote the value"
