@@ -57,7 +57,27 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <($objdump -p "$binary" | sed -n 's/^\s*DLL Name: \(.*\)$/\1/p')
 done
 
-install -m 644 "$here/LEIA-ME.txt" "$stage/LEIA-ME.txt"
+# With a byte-order mark and CR LF, so that every Notepad shows its accents and lines.
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$here/LEIA-ME.txt"; } >"$stage/LEIA-ME.txt"
+
+# Signed when a certificate is given (packaging/windows/sign.sh says how): every program file
+# here, then the uninstaller and the installer as makensis writes them. Windows' SmartScreen
+# and Smart App Control judge each file by its signature.
+sign=()
+if [ -n "${TALUVO_SIGN_PKCS12:-}" ]; then
+  find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0 | xargs -0 "$here/sign.sh"
+  # NSIS's own plugins, which the installer and the uninstaller unpack and load as they run.
+  nsisdir="$(makensis -HDRINFO | tr ',' '\n' | sed -n 's/^ *NSISDIR=//p')"
+  plugins="$build/windows-package/signed-plugins"
+  rm -rf "$plugins"
+  mkdir -p "$plugins"
+  cp "$nsisdir/Plugins/amd64-unicode/"*.dll "$plugins/"
+  "$here/sign.sh" "$plugins/"*.dll
+  sign=(-DSIGN="$here/sign.sh" -DSIGNED_PLUGINS="$plugins")
+  echo "signing with the certificate in $TALUVO_SIGN_PKCS12"
+else
+  echo "unsigned: no certificate given (TALUVO_SIGN_PKCS12, see docs/windows.md)"
+fi
 
 zip="$dist/taluvoprint-$version-windows.zip"
 rm -f "$zip"
@@ -78,7 +98,7 @@ echo "wrote $zip"
 } | tr / '\\' | sed 's/$/\r/' >"$build/windows-package/taluvoprint.files"
 
 setup="$dist/taluvoprint-$version-setup.exe"
-makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" \
+makensis -V2 -NOCD -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" "${sign[@]}" \
   -DUNINSTALL_FILES="$build/windows-package/uninstall-files.nsh" \
   -DINSTALLED_FILES="$build/windows-package/taluvoprint.files" "$here/installer.nsi"
 echo "wrote $setup"

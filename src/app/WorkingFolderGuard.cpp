@@ -1,5 +1,7 @@
 #include "app/WorkingFolderGuard.h"
 
+#include "platform/RunningCopies.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -99,6 +101,34 @@ WorkingFolderGuard::Claim WorkingFolderGuard::claim()
 }
 
 WorkingFolderGuard::Ending WorkingFolderGuard::endRunningCopy()
+{
+    // Copies of this program file started from other folders, or by another user: an installer
+    // elevated with an administrator's password (a standard user's usual way) runs as that
+    // administrator, in that user's folder, and the seller's copy holds the files it replaces.
+    const QList<qint64> copies = RunningCopies::of(QCoreApplication::applicationFilePath());
+    // One out of reach (in another user's session) is told before any copy is asked to end.
+    const qint64 ofThisFolder = runningCopy();
+    for (const qint64 copy : copies)
+        if (copy != ofThisFolder && !RunningCopies::hasWindow(copy)) {
+            qCWarning(lcInstance) << "a copy of this program runs out of reach, as process" << copy;
+            return Ending::NotEnded;
+        }
+    const Ending here = endCopyOfThisFolder();
+    if (here == Ending::NotEnded)
+        return here;
+    const QDeadlineTimer deadline(kEndWaitMs);
+    bool ended = here == Ending::Ended;
+    for (const qint64 copy : copies) {
+        if (!RunningCopies::isRunning(copy))
+            continue; // the one of this folder, gone already
+        if (!RunningCopies::endAsForAnInstaller(copy, deadline))
+            return Ending::NotEnded;
+        ended = true;
+    }
+    return ended ? Ending::Ended : Ending::NoneRunning;
+}
+
+WorkingFolderGuard::Ending WorkingFolderGuard::endCopyOfThisFolder()
 {
     auto free = [this] {
         if (!m_lock.tryLock(0) && !tookOwnNumbersLock())

@@ -34,12 +34,13 @@ public:
     // What a start with kEndSwitch ends with; its exit code.
     enum class Ending
     {
-        Ended = 0,       // a copy ran there, and its process is gone
-        NoneRunning = 1, // no copy runs there
-        NotEnded = 2,    // a copy runs there and did not answer, or is still running
+        Ended = 0,       // a copy ran, and its process is gone
+        NoneRunning = 1, // no copy runs
+        NotEnded = 2,    // a copy runs and did not answer, or is still running
     };
     // Asks the copy running in this folder to end as at a session's end (it finishes the file
-    // at hand, within 8 s), and waits until its process is gone.
+    // at hand, within 8 s), then every other copy of this program file, whoever started it
+    // (Windows only), and waits until their processes are gone.
     Ending endRunningCopy();
 
     // The lock file's path for a folder, and the name the running copy listens on.
@@ -53,6 +54,7 @@ signals:
     void endRequested();
 
 private:
+    Ending endCopyOfThisFolder();
     bool tookOwnNumbersLock();
     void listen();
     void answer(QLocalSocket* socket);

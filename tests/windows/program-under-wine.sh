@@ -3,9 +3,11 @@
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
 # later cycle; a session's end cancelled and then carried out; the window at a scaling of 100 and
-# 150 %; then the installer: silent install, the installed program starting with the windows
-# platform under Xvfb, started from its Start-menu shortcut printing an A4 document, installed
-# again over that running copy, silent uninstall ending it and leaving the user's settings.
+# 150 %; then the installer: silent install (starting with Windows as the program's own setting
+# does), the installed program starting with the windows platform under Xvfb, copies started
+# from other folders ended by the installer or, one out of reach, stopping it before any change,
+# started from its Start-menu shortcut printing an A4 document, installed again over that
+# running copy, silent uninstall ending it and leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -188,18 +190,58 @@ wine "$setup" /S
 wineserver -w
 [ -f "$installed/taluvoprint.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] || fail "not installed: $(ls "$installed" 2>&1)"
 [ -f "$menu/Taluvo Print.lnk" ] || fail "no Start-menu shortcut in $menu"
+# "Iniciar com o Windows", ticked by default: the value the program's "Iniciar com o sistema"
+# writes and reads (RunKeyAutostart), started as the Start-menu shortcut starts it.
+run_value="$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v TaluvoPrint 2>/dev/null | tr -d '\r')"
+grep -Fq 'TaluvoPrint    REG_SZ    "C:\Program Files\Taluvo Print\taluvoprint.exe" --desktop-start' <<<"$run_value" ||
+  fail "the installer's start with Windows: $run_value"
 # The windows platform, under Xvfb, with nothing but what was installed: no DLL or plugin of the
 # prefix (Wine's display stays with the session that opened it, hence a session of its own).
+# Copies started from the installation folder in other working folders, as the seller's copy is
+# to an installer elevated as an administrator: the installer's own start does not lead to
+# them through the pipe. One without a window to ask (out of reach, as in another user's
+# session) stops the installer before anything changes; one with windows is ended.
+cat >"$work/elsewhere.sh" <<'SCRIPT'
+work="$1" setup="$2" installed="$3"
+program='C:\Program Files\Taluvo Print\taluvoprint.exe'
+say() { echo "$*"; exit 1; }
+up() { # name: until its start says ready
+  for _ in $(seq 600); do grep -q "taluvo.start: ready" "$work/$1.err" && return; sleep 0.1; done
+  say "$1 did not start: $(cat "$work/$1.err")"
+}
+mkdir -p "$work/outra" "$work/longe"
+(cd "$work/outra" && exec env -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEPATH \
+  WINEQT_LOGGING_RULES="taluvo.start.debug=true" wine "$program" >"$work/windowed.err" 2>&1) &
+windowed=$!
+up windowed
+(cd "$work/longe" && exec env -u WINEPATH WINEQT_LOGGING_RULES="taluvo.start.debug=true" \
+  wine "$program" >"$work/unreachable.err" 2>&1) &
+unreachable=$!
+up unreachable
+printf 'obsoleto\r\n' >"$installed/obsoleto.dll"
+printf 'obsoleto.dll\r\n' >>"$installed/taluvoprint.files"
+status=0
+(cd "$work" && env -u WINEPATH timeout 120 wine "$setup" /S) || status=$?
+[ "$status" = 2 ] || say "the installer with a copy out of reach ended with $status"
+[ -e "$installed/obsoleto.dll" ] || say "the installer changed files with a copy out of reach running"
+kill -0 $windowed 2>/dev/null || say "the copy with windows was ended although another was out of reach"
+wine taskkill /f /pid "$(head -n 1 "$work/longe/taluvoprint.lock" | tr -d '\r')" >/dev/null 2>&1
+wait $unreachable
+status=0
+(cd "$work" && env -u WINEPATH timeout 120 wine "$setup" /S /EXECUTAR=0) || status=$?
+[ "$status" = 0 ] || say "the installer over a copy started elsewhere ended with $status: $(cat "$work/windowed.err")"
+[ -e "$installed/obsoleto.dll" ] && say "the installer did not replace the files"
+for _ in $(seq 100); do kill -0 $windowed 2>/dev/null || break; sleep 0.1; done
+kill -0 $windowed 2>/dev/null && say "the copy started elsewhere still runs"
+wait $windowed || say "the copy started elsewhere ended with $? (not asked, killed?)"
+wineserver -k
+SCRIPT
 wineserver -k 2>/dev/null || true
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  cd "$1" && env -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEPATH WINEQT_LOGGING_RULES="taluvo.start.debug=true" \
-    wine "$2" >"$3" 2>&1 &
-  for _ in $(seq 600); do grep -q "taluvo.start: ready" "$3" && break; sleep 0.1; done
-  wine taskkill /f /im taluvoprint.exe >/dev/null 2>&1
-  wineserver -k
-  grep -q "taluvo.start: ready" "$3"' _ "$work/outra" "$installed/taluvoprint.exe" "$work/windowed.err" ||
-  fail "the installed program did not start with the windows platform: $(cat "$work/windowed.err")"
-step "the installed program started with its own qwindows.dll and DLLs under Xvfb"
+outcome="$(timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/elsewhere.sh" "$work" "$setup" "$installed" 2>&1)" ||
+  fail "copies started elsewhere: $outcome"
+wineserver -k 2>/dev/null || true
+step "the installed program started with its own qwindows.dll and DLLs under Xvfb, from another folder"
+step "a copy started elsewhere with no window to ask: exit 2, nothing changed; with windows: ended, files replaced"
 # The user's settings, as an earlier version left them; the SumatraPDF stand-in where its own
 # installer puts it for one user, %LOCALAPPDATA%\SumatraPDF, and nothing on the search path.
 rm -rf "$user_data/taluvoprint" "$user_data/SumatraPDF"

@@ -2,7 +2,8 @@
 # The Windows step of scripts/test: the cross-built tests under Wine with the offscreen platform;
 # the real taluvoprint.exe printing through Wine into a private CUPS scheduler (a test built on
 # Linux, where the jobs are decoded); the program's Windows edges and its installer
-# (tests/windows/program-under-wine.sh).
+# (tests/windows/program-under-wine.sh); the packages' signatures and texts
+# (tests/windows/installer-package.sh).
 #
 #   tests/windows/run-under-wine.sh <Windows build folder> <Qt/libzint prefix> <Linux build folder> <dist folder>
 set -euo pipefail
@@ -99,6 +100,11 @@ echo "-- taluvoprint.exe printing through Wine into CUPS queues"
 started=$SECONDS
 TALUVO_WINDOWS_BUILD="$build" "$linux_build/bin/wine_program_tests" --gtest_brief=1 || status=1
 wineserver -k 2>/dev/null || true
+echo "   $((SECONDS - started))s"
+
+started=$SECONDS
+echo "-- the packages: signatures and texts"
+"$here/installer-package.sh" "$build" "$2" "$dist" || status=1
 echo "   $((SECONDS - started))s"
 
 started=$SECONDS
