@@ -31,7 +31,7 @@ bool ShownLog::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     if (m_needle.isEmpty())
         return true;
-    return m_log.data(m_log.index(sourceRow), PrintLog::FoldedRole).toString().contains(m_needle);
+    return m_log.holds(sourceRow, m_needle);
 }
 
 QString ShownLog::timeText(const QDateTime& made, const QDateTime& now)

@@ -31,5 +31,5 @@ protected:
 private:
     PrintLog& m_log;
     QString m_search;
-    QString m_needle; // folded
+    QByteArray m_needle; // folded
 };

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringConverter>
+#include <cstdio>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcHistory, "taluvo.history", QtInfoMsg)
@@ -22,11 +23,53 @@ namespace {
 // ISO 8601); a line that changes the text has none, and the entry keeps its time. Files written
 // before entries had times have none anywhere, and their entries come back without one. A line
 // of the number alone withdraws the entry: a repeated failure folded into its first one.
+// "2026-12-15T17:30:00.250Z": ISO 8601, written and read by hand, as a year of entries is read
+// and written again at every start.
+QByteArray timeField(const QDateTime& made)
+{
+    const QDateTime utc = made.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char field[32];
+    const int size = std::snprintf(field, sizeof field, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(),
+                                   d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(field, size);
+}
+
+QDateTime timeOf(QStringView field)
+{
+    static constexpr char kForm[] = "0000-00-00T00:00:00.000Z";
+    if (field.size() != qsizetype(sizeof kForm) - 1)
+        return {};
+    int parts[7] = {};
+    int part = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char expected = kForm[i];
+        const QChar c = field[i];
+        if (expected != '0') {
+            if (c != QLatin1Char(expected))
+                return {};
+            ++part;
+        } else if (c.isDigit() && c.unicode() < 0x80) {
+            parts[part] = parts[part] * 10 + (c.unicode() - '0');
+        } else {
+            return {};
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5], parts[6]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    // Qt::UTC, not a QTimeZone: a time zone object would make every entry's time an allocation
+    // of its own.
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QByteArray lineOf(int number, const QString& text, const QDateTime& made = {})
 {
     QByteArray line = QByteArray::number(number);
     if (made.isValid())
-        line += ' ' + made.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+        line += ' ' + timeField(made);
     return line + '\t' + escapedForLine(text).toUtf8() + '\n';
 }
 
@@ -60,12 +103,11 @@ ReadHistory entriesOf(const QByteArray& bytes)
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString line = utf8.decode(raw);
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        const QString head = line.left(tab);
+        const QStringView head = QStringView(line).left(tab < 0 ? line.size() : tab);
         const qsizetype blank = head.indexOf(QLatin1Char(' '));
         bool isNumber = false;
-        const int number = head.left(blank).toInt(&isNumber);
-        const QDateTime made =
-            blank < 0 ? QDateTime() : QDateTime::fromString(head.mid(blank + 1), Qt::ISODateWithMs);
+        const int number = (blank < 0 ? head : head.left(blank)).toInt(&isNumber);
+        const QDateTime made = blank < 0 ? QDateTime() : timeOf(head.mid(blank + 1));
         const std::optional<QString> text = tab < 0 ? QString() : unescapedLine(line.mid(tab + 1));
         if (utf8.hasError() || raw.contains('\0') || !isNumber || number < 0 || !text ||
             (blank >= 0 && (!made.isValid() || tab < 0))) {

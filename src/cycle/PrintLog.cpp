@@ -121,6 +121,11 @@ void PrintLog::addRestored(const QList<Restored>& entries)
     });
 }
 
+bool PrintLog::holds(int index, const QByteArray& needle) const
+{
+    return onOwnThread([this, index, &needle] { return entryAt(index).folded.contains(needle); });
+}
+
 QDateTime PrintLog::madeAt(int index) const
 {
     return onOwnThread([this, index] { return entryAt(index).made; });
@@ -240,8 +245,6 @@ QVariant PrintLog::data(const QModelIndex& index, int role) const
         return entry.ticked ? Qt::Checked : Qt::Unchecked;
     if (role == MadeRole)
         return entry.made;
-    if (role == FoldedRole)
-        return entry.folded;
     return {};
 }
 

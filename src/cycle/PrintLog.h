@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -23,12 +24,11 @@ class PrintLog : public QAbstractListModel
     Q_OBJECT
 
 public:
-    // Roles beside the text and the tick: when the entry was made (invalid for one restored
-    // from a history without times), and its text as the search compares it.
+    // A role beside the text and the tick: when the entry was made (invalid for one restored
+    // from a history without times).
     enum Role
     {
         MadeRole = Qt::UserRole + 1,
-        FoldedRole,
     };
 
     explicit PrintLog(QObject* parent = nullptr);
@@ -62,6 +62,8 @@ public:
     };
     void addRestored(const QList<Restored>& entries);
     QDateTime madeAt(int index) const;
+    // Whether the entry's text holds what is searched for, folded by foldedForSearch.
+    bool holds(int index, const QByteArray& needle) const;
     QString text(int index) const;
     void setText(int index, const QString& text);
     void appendText(int index, const QString& suffix);
@@ -97,7 +99,7 @@ private:
         bool ticked = false;
         QString firstText; // as added, while held
         QDateTime made;
-        QString folded;
+        QByteArray folded; // foldedForSearch
     };
     Entry newEntry(const QString& text, bool ticked, QString firstText, QDateTime made) const;
     Entry& entryAt(int index);

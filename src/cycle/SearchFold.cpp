@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-QString foldedForSearch(const QString& text)
+QByteArray foldedForSearch(const QString& text)
 {
-    // Most entries are plain ASCII paths: lower case is all they need, and it is cheap enough to
-    // fold a year of entries at start.
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return text.toLower();
+    if (ascii) {
+        // From the text itself, so that the bytes get a buffer of their own size rather than
+        // keeping a lowered copy's twice as large one.
+        QByteArray bytes = text.toLatin1();
+        return std::move(bytes).toLower();
+    }
     // Decomposed, an accented letter is its base letter and a mark, which is left out.
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
@@ -16,5 +18,5 @@ QString foldedForSearch(const QString& text)
     for (const QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing)
             folded += c;
-    return folded.toCaseFolded();
+    return folded.toCaseFolded().toUtf8();
 }
