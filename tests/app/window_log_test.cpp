@@ -242,6 +242,9 @@ TEST(WindowLogSearch, ScreenshotOfTheWindowWithASearchedLog)
     }
     w.type("2000004444");
     ASSERT_EQ(w.shown().size(), 2);
+    QCoreApplication::processEvents(); // the counts follow the log in the event loop's next turn
+    EXPECT_EQ(w.f.control<QLabel>("lblHoje")->text(),
+              "Hoje: 12 etiquetas de envio, 0 DANFEs, 0 documentos, 0 etiquetas de produto, 0 com erro");
 
     const QImage window = w.f.form->grab().toImage();
     EXPECT_TRUE(window.save(QCoreApplication::applicationDirPath() + "/searched-log.png"));
