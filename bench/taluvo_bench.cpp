@@ -3,7 +3,9 @@
 #include "BenchTree.h"
 #include "app/TForm1.h"
 #include "cycle/DisplaySignals.h"
+#include "cycle/PrintHistory.h"
 #include "cycle/SharedWalk.h"
+#include "cycle/TreeSearch.h"
 #include "documents/LabelPdfStage.h"
 #include "engine/Engine.h"
 #include "labels/FullLabelStage.h"
@@ -25,6 +27,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -700,6 +704,126 @@ void latencySection()
                 p95 / 1000.0);
 }
 
+// A history of `entries` entries made over the last `days` days, as label PDFs leave them: a
+// file's entry and its two halves, order numbers rising.
+void writeHistory(const QString& path, int entries, int days)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 span = qint64(days) * 24 * 3600;
+    QByteArray lines;
+    for (int i = 0; i < entries; ++i) {
+        const int order = 2000000000 + i / 3;
+        const QDateTime made = now.addSecs(-span + span * i / entries);
+        const char* prefix = i % 3 == 0   ? "Arquivo processado -------> /home/loja/Downloads/envios/"
+                             : i % 3 == 1 ? "--- Etiqueta -------------> /home/loja/Downloads/envios/"
+                                          : "--- Danfe Simplificado  --> /home/loja/Downloads/envios/";
+        const char* suffix = i % 3 == 0   ? "_processado123456.pdf"
+                             : i % 3 == 1 ? "_processado123456_etiqueta.pdf"
+                                          : "_processado123456_danfe.pdf";
+        lines += QByteArray::number(i) + ' ' + made.toString(Qt::ISODateWithMs).toLatin1() + '\t' + prefix +
+                 QByteArray::number(order) + suffix + '\n';
+    }
+    file.write(lines);
+}
+
+// In a fresh process: the window and engine as the program builds them, the history restored
+// and the window shown with its log painted; then the seller types an order number into the
+// search, a key at a time, each answered and painted. Prints the figures on one line.
+void logProbe(const QString& historyFolder)
+{
+    const qint64 bare = residentKiB();
+    QTemporaryDir work;
+    RecordingPrinters printers({QStringLiteral("Envios")});
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    SystemRandom random;
+    SystemClock clock;
+    TreeSearch finder;
+    const ProgramLauncher programs({QCoreApplication::applicationDirPath()});
+    Settings values;
+    PrintLog log(clock);
+    HeaderBarcodes header;
+    DisplaySignals display;
+    Journal journal{QDir(work.path()).filePath(Journal::kFileName)};
+    FileClaims claims{random, journal};
+    StopRequest stop;
+    CycleProgress progress(stop);
+    Engine engine({values, log, header, display, printers, random, clock, finder, programs, dialogs, desktop,
+                   claims, progress});
+    const auto start = Clock::now();
+    TForm1 form(engine, printers, display, work.path(), true, nullptr);
+    form.FormCreate();
+    form.findChild<QTimer*>(QStringLiteral("Timer"))->stop();
+    PrintHistory history(log, QDir(historyFolder).filePath(PrintHistory::kFileName));
+    const auto restoring = Clock::now();
+    history.restore();
+    const double restoreMs = std::chrono::duration<double, std::milli>(Clock::now() - restoring).count();
+    form.show();
+    form.repaint();
+    QCoreApplication::processEvents();
+    const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const qint64 opened = residentKiB();
+
+    auto* search = form.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+    const QString typed = QStringLiteral("2000033330"); // an order of the last 90 days in every run
+    std::vector<double> keys;
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        const auto key = Clock::now();
+        search->setText(typed.left(n));
+        form.repaint();
+        QCoreApplication::processEvents();
+        keys.push_back(std::chrono::duration<double, std::milli>(Clock::now() - key).count());
+    }
+    const auto shown = form.findChild<QListView*>(QStringLiteral("lstPrint"))->model()->rowCount();
+    const auto clearKey = Clock::now();
+    search->clear();
+    form.repaint();
+    QCoreApplication::processEvents();
+    keys.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clearKey).count());
+    const qint64 searched = residentKiB();
+    std::sort(keys.begin(), keys.end());
+    std::printf("%8d %10.0f %10.0f %12.1f %10.1f %8lld %12.1f %12.1f %9d\n", log.count(), openMs, restoreMs,
+                keys[keys.size() / 2], keys.back(), static_cast<long long>(shown), opened / 1024.0,
+                std::max(opened, searched) / 1024.0, static_cast<int>((opened - bare) / 1024));
+}
+
+// The print log with a large history: the window's opening, a keystroke in the search and the
+// resident memory, against the goals of 1 s, 100 ms and 150 MB. A history made over 89 days is
+// all shown; one made over a year has its entries older than 90 days archived at the first
+// start, and the second start reads only the rest.
+void logSection(const QString& self)
+{
+    std::printf("\nprint log: window opened with the history, keystrokes in the search (typing an order "
+                "number, then clearing), resident memory\n");
+    std::printf("%8s %10s %10s %12s %10s %8s %12s %12s %9s  %s\n", "entries", "open ms", "of it read",
+                "key median", "key max", "found", "RSS open MiB", "RSS max MiB", "log MiB", "history");
+    const struct
+    {
+        int entries;
+        int days;
+        int starts;
+        const char* what;
+    } runs[] = {{100000, 89, 1, "100,000 entries over 89 days"},
+                {200000, 89, 1, "200,000 entries over 89 days"},
+                {100000, 365, 2, "100,000 over a year: first start archives, then the second"}};
+    for (const auto& run : runs) {
+        QTemporaryDir folder;
+        writeHistory(QDir(folder.path()).filePath(PrintHistory::kFileName), run.entries, run.days);
+        for (int start = 1; start <= run.starts; ++start) {
+            QProcess probe;
+            probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            probe.start(self, {QStringLiteral("--log-probe"), folder.path()});
+            probe.waitForFinished(-1);
+            const QByteArray line = probe.readAllStandardOutput().trimmed();
+            std::printf("%s  %s%s\n", line.constData(), run.what,
+                        run.starts > 1 ? (start == 1 ? " (1st)" : " (2nd)") : "");
+        }
+    }
+    std::printf("goals: open 1000 ms, keystroke 100 ms, 150 MiB\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -716,6 +840,10 @@ int main(int argc, char** argv)
         window.show();
         QTimer::singleShot(0, [] { std::fprintf(stderr, "ready\n"); });
         return app.exec();
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("--log-probe")) {
+        logProbe(args.at(2));
+        return 0;
     }
     if (args.size() == 4 && args.at(1) == QLatin1String("--memory-probe")) {
         memoryProbe(args.at(2), args.at(3).toInt());
@@ -737,6 +865,8 @@ int main(int argc, char** argv)
         responsivenessSection();
     if (only.isEmpty() || only == QLatin1String("latency"))
         latencySection();
+    if (only.isEmpty() || only == QLatin1String("log"))
+        logSection(QCoreApplication::applicationFilePath());
     if (only.isEmpty() || only == QLatin1String("program"))
         programSection(dataFolder, QCoreApplication::applicationFilePath());
     return 0;

@@ -179,12 +179,12 @@ void CycleRunner::postLogWork(std::function<void()> work, std::optional<LogWork>
         });
 }
 
-void CycleRunner::reprint()
+void CycleRunner::reprint(const std::function<bool(int)>& shown)
 {
     if (m_logWork[static_cast<std::size_t>(LogWork::Reprint)] != LogWorkState::Idle)
         return;
-    m_errors.guard([this] {
-        if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked())
+    m_errors.guard([this, &shown] {
+        if (const std::optional<PrintLogActions::Reprint> asked = m_engine.logActions().reprintAsked(shown))
             postLogWork([&actions = m_engine.logActions(), reprint = *asked] { actions.reprint(reprint); },
                         LogWork::Reprint);
     });

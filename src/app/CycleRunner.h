@@ -49,7 +49,9 @@ public:
         Waiting, // behind a running cycle, or other work
         Running,
     };
-    void reprint();
+    // shown: whether the log's entry at an index is shown; a tick hidden by the search is kept
+    // but not acted on.
+    void reprint(const std::function<bool(int)>& shown = {});
     void clearLog();
     // row: the entry highlighted by the double click, -1 for none. The file opens at once; its
     // path is echoed into the log between stages.

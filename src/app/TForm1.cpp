@@ -2,12 +2,14 @@
 
 #include "app/AppInfo.h"
 #include "app/CycleRunner.h"
+#include "app/DayCountsLabel.h"
 #include "app/HeaderMirror.h"
 #include "app/HeaderPanel.h"
 #include "app/HelpPanel.h"
 #include "app/ImageList.h"
 #include "app/PictureBox.h"
 #include "app/RadioGroup.h"
+#include "app/ShownLog.h"
 #include "app/StatusBar.h"
 #include "app/TrayIcon.h"
 #include "app/TrayNotices.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -269,11 +272,20 @@ void TForm1::buildButtonsAndLog()
     connect(btnReimprimir, &QPushButton::clicked, this, &TForm1::btnReimprimirClick);
     connect(btnLimpar, &QPushButton::clicked, this, &TForm1::btnLimparClick);
 
-    lstPrint = named(new QListView(this), QStringLiteral("lstPrint"), {16, 464, 912, 224});
-    lstPrint->setModel(&m_engine.log);
+    // The search takes the log's first rows; the log keeps its width and foot.
+    txtBuscar = named(new QLineEdit(this), QStringLiteral("txtBuscar"), {16, 464, 296, 24});
+    txtBuscar->setPlaceholderText(QStringLiteral("Buscar"));
+    txtBuscar->setClearButtonEnabled(true);
+    connect(txtBuscar, &QLineEdit::textChanged, this, &TForm1::txtBuscarChange);
+    lblHoje = named(new DayCountsLabel(m_engine.log, this), QStringLiteral("lblHoje"), {320, 464, 608, 24});
+
+    m_shownLog = new ShownLog(m_engine.log, this);
+    lstPrint = named(new QListView(this), QStringLiteral("lstPrint"), {16, 490, 912, 198});
+    lstPrint->setModel(m_shownLog);
     lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPrint->setUniformItemSizes(true); // the log is never trimmed: keep long logs cheap to show
     lstPrint->viewport()->installEventFilter(this);
+    txtBuscar->installEventFilter(this);
 }
 
 // ---- start-up and window behaviour
@@ -449,7 +461,12 @@ void TForm1::txtDestinoChange()
 
 void TForm1::btnReimprimirClick()
 {
-    m_runner->reprint();
+    m_runner->reprint([this](int row) { return m_shownLog->shows(row); });
+}
+
+void TForm1::txtBuscarChange()
+{
+    m_errors.guard([this] { m_shownLog->setSearch(txtBuscar->text()); });
 }
 
 void TForm1::btnLimparClick()
@@ -477,13 +494,19 @@ void TForm1::showLogWork(CycleRunner::LogWork work, CycleRunner::LogWorkState st
 void TForm1::lstPrintDblClick()
 {
     const QModelIndexList selected = lstPrint->selectionModel()->selectedRows();
-    m_runner->openEntry(selected.isEmpty() ? -1 : selected.constFirst().row());
+    m_runner->openEntry(selected.isEmpty() ? -1 : m_shownLog->mapToSource(selected.constFirst()).row());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstPrint->viewport() && event->type() == QEvent::MouseButtonDblClick)
         lstPrintDblClick();
+    // Esc in the search shows the whole log again.
+    if (watched == txtBuscar && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !txtBuscar->text().isEmpty()) {
+        txtBuscar->clear();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+class DayCountsLabel;
 class DisplaySignals;
 class HeaderMirror;
 class HeaderPanel;
@@ -27,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class RadioGroup;
+class ShownLog;
 class StatusBar;
 class TrayIcon;
 class TrayNotifier;
@@ -85,6 +87,7 @@ public:
     void btnReimprimirClick();
     void btnLimparClick();
     void lstPrintDblClick();
+    void txtBuscarChange();
     // Starts a cycle on the engine's thread unless one is running; cycleEnded() tells its end.
     void TimerTimer();
     // Where failed files and the last cycle are told: the window's own tray icon until set.
@@ -179,7 +182,10 @@ private:
     QCheckBox* chkFull;
     QPushButton* btnReimprimir;
     QPushButton* btnLimpar;
+    QLineEdit* txtBuscar;
+    DayCountsLabel* lblHoje;
     QListView* lstPrint;
+    ShownLog* m_shownLog;
     PictureBox* Image3;
     StatusBar* stsBar;
     HelpPanel* panelAjuda;

@@ -119,7 +119,7 @@ int run(int argc, char* argv[])
         taskbarOwner.winId();
 
     Settings settings;
-    PrintLog log;
+    PrintLog log(clock);
     HeaderBarcodes header;
     DisplaySignals display;
     // Beside the settings: what a killed run left half done is finished by this one.

@@ -2,6 +2,10 @@
 
 QString escapedForLine(const QString& text)
 {
+    // Most texts have nothing to escape: kept as they are, without a copy.
+    if (!text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
@@ -19,6 +23,8 @@ QString escapedForLine(const QString& text)
 
 std::optional<QString> unescapedLine(const QString& line)
 {
+    if (!line.contains(QLatin1Char('\\')))
+        return line;
     QString plain;
     plain.reserve(line.size());
     for (qsizetype i = 0; i < line.size(); ++i) {

@@ -4,22 +4,73 @@
 #include "platform/DiskFlush.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringConverter>
+#include <cstdio>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcHistory, "taluvo.history", QtInfoMsg)
 
 namespace {
 
-// A line is the entry's number, a tab and its text, escaped (a path may hold a line break). A
-// line of the number alone withdraws the entry: a repeated failure folded into its first one.
-QByteArray lineOf(int number, const QString& text)
+// A line is the entry's number, a tab and its text, escaped (a path may hold a line break). The
+// line that adds an entry has the time it was made after its number, with a blank between (UTC,
+// ISO 8601); a line that changes the text has none, and the entry keeps its time. Files written
+// before entries had times have none anywhere, and their entries come back without one. A line
+// of the number alone withdraws the entry: a repeated failure folded into its first one.
+// "2026-12-15T17:30:00.250Z": ISO 8601, written and read by hand, as a year of entries is read
+// and written again at every start.
+QByteArray timeField(const QDateTime& made)
 {
-    return QByteArray::number(number) + '\t' + escapedForLine(text).toUtf8() + '\n';
+    const QDateTime utc = made.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char field[32];
+    const int size = std::snprintf(field, sizeof field, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(),
+                                   d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(field, size);
+}
+
+QDateTime timeOf(QStringView field)
+{
+    static constexpr char kForm[] = "0000-00-00T00:00:00.000Z";
+    if (field.size() != qsizetype(sizeof kForm) - 1)
+        return {};
+    int parts[7] = {};
+    int part = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char expected = kForm[i];
+        const QChar c = field[i];
+        if (expected != '0') {
+            if (c != QLatin1Char(expected))
+                return {};
+            ++part;
+        } else if (c.isDigit() && c.unicode() < 0x80) {
+            parts[part] = parts[part] * 10 + (c.unicode() - '0');
+        } else {
+            return {};
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5], parts[6]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    // Qt::UTC, not a QTimeZone: a time zone object would make every entry's time an allocation
+    // of its own.
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QByteArray lineOf(int number, const QString& text, const QDateTime& made = {})
+{
+    QByteArray line = QByteArray::number(number);
+    if (made.isValid())
+        line += ' ' + timeField(made);
+    return line + '\t' + escapedForLine(text).toUtf8() + '\n';
 }
 
 QByteArray withdrawalOf(int number)
@@ -29,7 +80,7 @@ QByteArray withdrawalOf(int number)
 
 struct ReadHistory
 {
-    QStringList entries; // in order, each with its last text
+    QList<PrintLog::Restored> entries; // in order, each with its last text
     int linesRead = 0;
     int linesDamaged = 0;
 };
@@ -39,7 +90,7 @@ struct ReadHistory
 ReadHistory entriesOf(const QByteArray& bytes)
 {
     ReadHistory read;
-    QMap<int, QString> entries;
+    QMap<int, PrintLog::Restored> entries;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -52,18 +103,26 @@ ReadHistory entriesOf(const QByteArray& bytes)
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString line = utf8.decode(raw);
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QStringView head = QStringView(line).left(tab < 0 ? line.size() : tab);
+        const qsizetype blank = head.indexOf(QLatin1Char(' '));
         bool isNumber = false;
-        const int number = line.left(tab).toInt(&isNumber);
+        const int number = (blank < 0 ? head : head.left(blank)).toInt(&isNumber);
+        const QDateTime made = blank < 0 ? QDateTime() : timeOf(head.mid(blank + 1));
         const std::optional<QString> text = tab < 0 ? QString() : unescapedLine(line.mid(tab + 1));
-        if (utf8.hasError() || raw.contains('\0') || !isNumber || number < 0 || !text) {
+        if (utf8.hasError() || raw.contains('\0') || !isNumber || number < 0 || !text ||
+            (blank >= 0 && (!made.isValid() || tab < 0))) {
             ++read.linesDamaged;
             continue;
         }
         ++read.linesRead;
-        if (tab < 0)
+        if (tab < 0) {
             entries.remove(number);
-        else
-            entries.insert(number, *text);
+        } else {
+            PrintLog::Restored& entry = entries[number];
+            entry.text = *text;
+            if (made.isValid())
+                entry.made = made;
+        }
     }
     read.entries = entries.values();
     return read;
@@ -77,7 +136,7 @@ PrintHistory::PrintHistory(PrintLog& log, QString path) : m_log(log), m_path(std
 
 void PrintHistory::restore()
 {
-    QStringList entries;
+    QList<PrintLog::Restored> entries;
     bool mayWrite = true;
     if (QFileInfo::exists(m_path)) {
         QFile file(m_path);
@@ -87,11 +146,14 @@ void PrintHistory::restore()
         if (read.linesDamaged > 0)
             qCWarning(lcHistory) << read.linesDamaged << "damaged lines of the history file were left out";
         if (opened && (read.linesRead > 0 || read.linesDamaged == 0)) {
-            entries = read.entries.mid(qMax<qsizetype>(0, read.entries.size() - kRestoredEntries));
+            entries = read.entries;
+            if (mayWrite)
+                entries = archived(entries);
         } else {
             // Nothing in it can be read: kept under another name for whoever wants to look.
-            const QString aside = m_path + QStringLiteral(".danificado-") +
-                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            const QString aside =
+                m_path + QStringLiteral(".danificado-") +
+                m_log.clock().now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
             if (QFile::rename(m_path, aside)) {
                 m_setAside = aside;
                 qCWarning(lcHistory) << "the history file could not be read; set aside as" << aside;
@@ -103,15 +165,14 @@ void PrintHistory::restore()
         }
     }
 
-    for (const QString& text : entries)
-        m_log.add(text);
+    m_log.addRestored(entries);
     // Written anew once, compact, through a file that replaces the old one only when whole; from
     // here on only appended to.
     if (mayWrite) {
         QSaveFile compact(m_path);
         if (compact.open(QIODevice::WriteOnly)) {
             for (int i = 0; i < m_log.count(); ++i)
-                compact.write(lineOf(i, m_log.text(i)));
+                compact.write(lineOf(i, m_log.text(i), m_log.madeAt(i)));
         }
         if (compact.commit())
             reopen(QIODevice::WriteOnly | QIODevice::Append);
@@ -144,6 +205,51 @@ void PrintHistory::restore()
     });
 }
 
+QString PrintHistory::archivePath(QDate month) const
+{
+    const QFileInfo history(m_path);
+    return history.dir().filePath(history.completeBaseName() + QLatin1Char('-') +
+                                  month.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('.') +
+                                  history.suffix());
+}
+
+QList<PrintLog::Restored> PrintHistory::archived(const QList<PrintLog::Restored>& entries) const
+{
+    const QDateTime line = m_log.clock().now().addDays(-kArchiveAfterDays);
+    QMap<QDate, QByteArray> months; // the first of each month, local time
+    for (const PrintLog::Restored& entry : entries) {
+        if (!entry.made.isValid() || entry.made >= line)
+            continue;
+        const QDateTime local = entry.made.toLocalTime();
+        months[QDate(local.date().year(), local.date().month(), 1)] +=
+            local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + '\t' +
+            escapedForLine(entry.text).toUtf8() + '\n';
+    }
+    // Each month's lines on the disk before the entries leave the working history; a month that
+    // cannot be written keeps its entries there.
+    QSet<QDate> written;
+    for (auto month = months.cbegin(); month != months.cend(); ++month) {
+        QFile archive(archivePath(month.key()));
+        if (archive.open(QIODevice::WriteOnly | QIODevice::Append) && archive.write(month.value()) >= 0 &&
+            flushToDisk(archive))
+            written.insert(month.key());
+        else
+            qCWarning(lcHistory) << "the history archive cannot be written:" << archive.fileName()
+                                 << archive.errorString();
+    }
+    if (written.isEmpty())
+        return entries;
+    QList<PrintLog::Restored> kept;
+    kept.reserve(entries.size());
+    for (const PrintLog::Restored& entry : entries) {
+        const QDate local = entry.made.isValid() ? entry.made.toLocalTime().date() : QDate();
+        if (!entry.made.isValid() || entry.made >= line ||
+            !written.contains(QDate(local.year(), local.month(), 1)))
+            kept.append(entry);
+    }
+    return kept;
+}
+
 bool PrintHistory::reopen(QIODevice::OpenMode mode)
 {
     m_file.close();
@@ -167,7 +273,7 @@ void PrintHistory::entriesAdded(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
         m_numbers.insert(row, m_next);
-        write(lineOf(m_next++, m_log.text(row)));
+        write(lineOf(m_next++, m_log.text(row), m_log.madeAt(row)));
     }
 }
 

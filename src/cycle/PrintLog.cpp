@@ -1,6 +1,7 @@
 #include "cycle/PrintLog.h"
 
 #include "cycle/LogTexts.h"
+#include "cycle/SearchFold.h"
 
 #include <QThread>
 #include <algorithm>
@@ -20,6 +21,21 @@ template <typename Work> auto PrintLog::onOwnThread(Work work) const
         QMetaObject::invokeMethod(self, work, Qt::BlockingQueuedConnection, &result);
         return result;
     }
+}
+
+namespace {
+
+const SystemClock kSystemClock;
+
+} // namespace
+
+PrintLog::PrintLog(QObject* parent) : PrintLog(kSystemClock, parent) {}
+
+PrintLog::PrintLog(const Clock& clock, QObject* parent) : QAbstractListModel(parent), m_clock(clock) {}
+
+PrintLog::Entry PrintLog::newEntry(const QString& text, bool ticked, QString firstText, QDateTime made) const
+{
+    return {text, ticked, std::move(firstText), std::move(made), foldedForSearch(text)};
 }
 
 PrintLog::Entry& PrintLog::entryAt(int index)
@@ -64,7 +80,7 @@ void PrintLog::settleHeldHere()
     const int first = static_cast<int>(m_entries.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(held.size()) - 1);
     for (const Entry& entry : held)
-        m_entries.append({entry.firstText, entry.ticked, {}});
+        m_entries.append(newEntry(entry.firstText, entry.ticked, {}, entry.made));
     endInsertRows();
     for (int i = 0; i < held.size(); ++i)
         if (held.at(i).text != held.at(i).firstText)
@@ -79,14 +95,56 @@ int PrintLog::add(const QString& text)
         if (newFile)
             settleHeldHere();
         if (!m_held.isEmpty() || (newFile && m_holder && m_holder->holds(text))) {
-            m_held.append({text, false, text});
+            m_held.append(newEntry(text, false, text, m_clock.now()));
             return static_cast<int>(m_entries.size() + m_held.size()) - 1;
         }
         const int row = static_cast<int>(m_entries.size());
         beginInsertRows(QModelIndex(), row, row);
-        m_entries.append({text, false, {}});
+        m_entries.append(newEntry(text, false, {}, m_clock.now()));
         endInsertRows();
         return row;
+    });
+}
+
+void PrintLog::addRestored(const QList<Restored>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    onOwnThread([this, &entries] {
+        settleHeldHere();
+        const int first = static_cast<int>(m_entries.size());
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(entries.size()) - 1);
+        m_entries.reserve(first + entries.size());
+        for (const Restored& entry : entries)
+            m_entries.append(newEntry(entry.text, false, {}, entry.made));
+        endInsertRows();
+    });
+}
+
+bool PrintLog::holds(int index, const QByteArray& needle) const
+{
+    return onOwnThread([this, index, &needle] { return entryAt(index).folded.contains(needle); });
+}
+
+QDateTime PrintLog::madeAt(int index) const
+{
+    return onOwnThread([this, index] { return entryAt(index).made; });
+}
+
+int PrintLog::endOfGroup(int index) const
+{
+    return onOwnThread([this, index] {
+        const int count = static_cast<int>(m_entries.size() + m_held.size());
+        int end = index + 1;
+        // An interrupted reprint named at start follows whichever file came last: not a detail.
+        auto isDetail = [this](int i) {
+            const QString& text = entryAt(i).text;
+            return !beginsAFile(text) && !text.startsWith(LogTexts::kReprint);
+        };
+        if (beginsAFile(entryAt(index).text))
+            while (end < count && isDetail(end))
+                ++end;
+        return end;
     });
 }
 
@@ -98,7 +156,9 @@ QString PrintLog::text(int index) const
 void PrintLog::setText(int index, const QString& text)
 {
     onOwnThread([this, index, &text] {
-        entryAt(index).text = text;
+        Entry& entry = entryAt(index);
+        entry.text = text;
+        entry.folded = foldedForSearch(text);
         if (index >= m_entries.size())
             return;
         const QModelIndex changed = this->index(index);
@@ -192,6 +252,8 @@ QVariant PrintLog::data(const QModelIndex& index, int role) const
         return entry.text;
     if (role == Qt::CheckStateRole)
         return entry.ticked ? Qt::Checked : Qt::Unchecked;
+    if (role == MadeRole)
+        return entry.made;
     return {};
 }
 
@@ -199,7 +261,11 @@ bool PrintLog::setData(const QModelIndex& index, const QVariant& value, int role
 {
     if (!index.isValid() || role != Qt::CheckStateRole)
         return false;
-    setTicked(index.row(), value.toInt() == Qt::Checked);
+    // The user's tick on a file's entry goes to its details as well.
+    const bool ticked = value.toInt() == Qt::Checked;
+    const int end = endOfGroup(index.row());
+    for (int row = index.row(); row < end; ++row)
+        setTicked(row, ticked);
     return true;
 }
 

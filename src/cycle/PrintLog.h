@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QAbstractListModel>
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +24,16 @@ class PrintLog : public QAbstractListModel
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    // A role beside the text and the tick: when the entry was made (invalid for one restored
+    // from a history without times).
+    enum Role
+    {
+        MadeRole = Qt::UserRole + 1,
+    };
+
+    explicit PrintLog(QObject* parent = nullptr);
+    explicit PrintLog(const Clock& clock, QObject* parent = nullptr);
+    const Clock& clock() const { return m_clock; }
 
     // Decides which files' entries are held, and what becomes of them. Called on the log's thread.
     class Holder
@@ -41,6 +54,16 @@ public:
     void settleHeld();
 
     int add(const QString& text);
+    // Entries of an earlier run, at the end in one step, with the times they were made.
+    struct Restored
+    {
+        QString text;
+        QDateTime made;
+    };
+    void addRestored(const QList<Restored>& entries);
+    QDateTime madeAt(int index) const;
+    // Whether the entry's text holds what is searched for, folded by foldedForSearch.
+    bool holds(int index, const QByteArray& needle) const;
     QString text(int index) const;
     void setText(int index, const QString& text);
     void appendText(int index, const QString& suffix);
@@ -57,6 +80,8 @@ public:
     static QString pathOf(const QString& entryText);
     // A file's entries are the one added with its bare path, then its details ("--- ...").
     static bool beginsAFile(const QString& entryText);
+    // The entries after a file's entry that are its details: [index + 1, end).
+    int endOfGroup(int index) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -75,11 +100,15 @@ private:
         QString text;
         bool ticked = false;
         QString firstText; // as added, while held
+        QDateTime made;
+        QByteArray folded; // foldedForSearch
     };
+    Entry newEntry(const QString& text, bool ticked, QString firstText, QDateTime made) const;
     Entry& entryAt(int index);
     const Entry& entryAt(int index) const;
 
     QList<Entry> m_entries;
     QList<Entry> m_held; // one file's, after m_entries
     Holder* m_holder = nullptr;
+    const Clock& m_clock;
 };

@@ -33,13 +33,19 @@ void PrintLogActions::btnReimprimirClick()
         reprint(*asked);
 }
 
-std::optional<PrintLogActions::Reprint> PrintLogActions::reprintAsked()
+std::optional<PrintLogActions::Reprint> PrintLogActions::reprintAsked(const std::function<bool(int)>& shown)
 {
     Reprint asked{{}, m_settings.PRN};
     const int count = m_log.count();
-    for (int i = 0; i < count; ++i)
-        if (m_log.isTicked(i))
-            asked.entries.append({i, m_log.text(i)});
+    for (int i = 0; i < count; ++i) {
+        if (!m_log.isTicked(i) || (shown && !shown(i)))
+            continue;
+        // A label PDF's uncropped source, a warehouse file's own text: its details are what
+        // prints.
+        if (m_log.endOfGroup(i) > i + 1)
+            continue;
+        asked.entries.append({i, m_log.text(i)});
+    }
     if (asked.entries.isEmpty()) {
         m_dialogs.message(QStringLiteral("Selecione um item na lista para fazer a reimpressão do mesmo!"));
         return std::nullopt;

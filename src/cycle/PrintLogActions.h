@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 // What the user does with the print log: reprint ticked entries, clear it, open an entry's file.
@@ -32,7 +33,9 @@ public:
     // The asking and the printing, one after the other.
     void btnReimprimirClick();
     // The ticked entries and the printer; nothing, after telling the user, when none is ticked.
-    std::optional<Reprint> reprintAsked();
+    // shown: whether the entry at an index is shown (all are when not given); a hidden tick is
+    // kept, not acted on. A file's entry with details is reprinted through its ticked details.
+    std::optional<Reprint> reprintAsked(const std::function<bool(int)>& shown = {});
     // Prints them, each recorded in the journal first (throws JournalError, printing nothing
     // more, when that fails); a failed print marks its entry and ends the reprint.
     void reprint(const Reprint& reprint);

@@ -53,7 +53,7 @@ struct FormFixture
     StopRequest stop;
     CycleProgress progress{stop};
     Settings settings;
-    PrintLog log;
+    PrintLog log{clock};
     HeaderBarcodes header;
     DisplaySignals display;
     TempTree state; // the program's own files

@@ -500,7 +500,9 @@ TEST(WindowLog, ListShowsEntriesWithTickBoxesAndDoubleClickOpensTheFile)
     auto* lstPrint = f.control<QListView>("lstPrint");
     ASSERT_EQ(lstPrint->model()->rowCount(), 2);
     const QModelIndex first = lstPrint->model()->index(0, 0);
-    EXPECT_EQ(first.data().toString(), log.text(0));
+    // Its text after the time it was made.
+    EXPECT_EQ(first.data().toString(),
+              log.madeAt(0).toLocalTime().toString("HH:mm") + "      " + log.text(0));
     EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(first.flags().testFlag(Qt::ItemIsUserCheckable));
 
@@ -569,7 +571,7 @@ TEST(WindowLog, ButtonsPressedDuringACycleWaitOnceAndADoubleClickOpensAtOnce)
     EXPECT_EQ(clear->text(), "Aguardando...");
     EXPECT_EQ(f.dialogs.questions.size(), 1) << "asked again while the first clear waits";
 
-    const QModelIndex entry = log.index(labelRow);
+    const QModelIndex entry = lstPrint->model()->index(labelRow, 0);
     lstPrint->show();
     const QPoint onEntry = lstPrint->visualRect(entry).center();
     QTest::mouseClick(lstPrint->viewport(), Qt::LeftButton, {}, onEntry);

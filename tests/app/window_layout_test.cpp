@@ -60,7 +60,10 @@ const LayoutRow kLayout[] = {
     {"chkFull", "QCheckBox", {368, 430, 422, 34}, "Imprimir Etiquetas Full 4x2,5cm | 2 colunas"},
     {"btnReimprimir", "QPushButton", {648, 424, 132, 30}, "Reimprimir"},
     {"btnLimpar", "QPushButton", {792, 424, 132, 30}, "Limpar"},
-    {"lstPrint", "QListView", {16, 464, 912, 224}, ""},
+    // The search and the day's counts take the log's first rows; the log keeps its width and foot.
+    {"txtBuscar", "QLineEdit", {16, 464, 296, 24}, ""},
+    {"lblHoje", "QLabel", {320, 464, 608, 24}, nullptr},
+    {"lstPrint", "QListView", {16, 490, 912, 198}, ""},
     {"Image3", "PictureBox", {928, 120, 288, 608}, ""},
     {"stsBar", "QStatusBar", {0, 673, 1224, 43}, ""},
     {"panelAjuda", "QFrame", {8, 104, 1224, 618}, ""},
@@ -109,7 +112,9 @@ TEST(WindowLayout, EveryControlHasItsNameKindPlaceAndCaption)
         if (!row.geometry.size().isEmpty()) {
             EXPECT_EQ(widget->size(), row.geometry.size());
         }
-        EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
+        if (row.caption) { // the counts' text follows the log
+            EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
+        }
     }
     QWidget* header = f.control("Panel3");
     for (const char* name : {"bc", "qr", "bcALM", "Label1", "Label14", "Image2", "btnAjuda"})

@@ -12,12 +12,23 @@
 
 namespace {
 
+const SystemClock kSystemClock;
+
 // One run of the program as far as the log goes: a log and its history in the folder.
 struct ProgramRun
 {
-    explicit ProgramRun(const TempTree& folder) : history(log, folder.filePath(PrintHistory::kFileName))
+    explicit ProgramRun(const TempTree& folder, const Clock& clock = kSystemClock)
+        : log(clock), history(log, folder.filePath(PrintHistory::kFileName))
     {
         history.restore();
+    }
+
+    QList<QDateTime> times() const
+    {
+        QList<QDateTime> all;
+        for (int i = 0; i < log.count(); ++i)
+            all << log.madeAt(i);
+        return all;
     }
 
     QStringList texts() const
@@ -68,18 +79,56 @@ TEST(PrintHistory, EntriesComeBackAfterARestartUntickedInOrderWithTheirLastText)
     EXPECT_EQ(third.texts().last(), "/envios/9.cup ERRO AO IMPRIMIR CUPOM DO QUONDEX ALMOXARIFADO");
 }
 
-TEST(PrintHistory, OnlyTheLastThousandEntriesComeBack)
+// Entries older than 90 days leave the working history for one archive file per month beside it,
+// readable text; the rest, and entries without a time, come back. An archive is added to, never
+// written over.
+TEST(PrintHistory, EntriesOlderThanNinetyDaysMoveToOneArchivePerMonth)
 {
     TempTree folder;
+    folder.write("taluvoprint-historico-2026-08.txt", "2026-08-01 09:00:00\tde antes\n");
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0));
+    const QDateTime line = now.addDays(-90); // 2026-09-16 12:00
+    FakeClock clock;
+    auto entryAt = [&](int number, const QDateTime& at, const QString& text) {
+        return QStringLiteral("%1 %2\t%3\n")
+            .arg(number)
+            .arg(at.toUTC().toString(Qt::ISODateWithMs), text)
+            .toUtf8();
+    };
+    folder.write(PrintHistory::kFileName,
+                 "0\tsem hora\n" + entryAt(1, QDateTime(QDate(2026, 8, 31), QTime(23, 0)), "agosto") +
+                     entryAt(2, line.addSecs(-60), "setembro, um minuto antes da linha") +
+                     entryAt(3, line, "setembro, na linha") + entryAt(4, now.addSecs(-60), "hoje") +
+                     "0\tsem hora, mudada\n");
+    clock.at = now;
     {
-        ProgramRun first(folder);
-        for (int i = 0; i < 1005; ++i)
-            first.log.add(QStringLiteral("entrada %1").arg(i));
+        ProgramRun run(folder, clock);
+        EXPECT_EQ(run.texts(), QStringList({"sem hora, mudada", "setembro, na linha", "hoje"}));
     }
-    ProgramRun second(folder);
-    ASSERT_EQ(second.log.count(), 1000);
-    EXPECT_EQ(second.log.text(0), "entrada 5");
-    EXPECT_EQ(second.log.text(999), "entrada 1004");
+    EXPECT_EQ(folder.read("taluvoprint-historico-2026-08.txt"),
+              "2026-08-01 09:00:00\tde antes\n2026-08-31 23:00:00\tagosto\n");
+    EXPECT_EQ(folder.read("taluvoprint-historico-2026-09.txt"),
+              "2026-09-16 11:59:00\tsetembro, um minuto antes da linha\n");
+
+    // The working history holds what the log shows: the next start archives nothing again.
+    ProgramRun again(folder, clock);
+    EXPECT_EQ(again.texts(), QStringList({"sem hora, mudada", "setembro, na linha", "hoje"}));
+    EXPECT_EQ(folder.files(), QStringList({"taluvoprint-historico-2026-08.txt",
+                                           "taluvoprint-historico-2026-09.txt", PrintHistory::kFileName}));
+    EXPECT_EQ(folder.read("taluvoprint-historico-2026-09.txt").count('\n'), 1);
+}
+
+// A year of entries comes back whole: the log is not cut to its last entries.
+TEST(PrintHistory, EveryEntryOfTheWorkingHistoryComesBack)
+{
+    TempTree folder;
+    QByteArray lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += QByteArray::number(i) + "\tentrada " + QByteArray::number(i) + '\n';
+    folder.write(PrintHistory::kFileName, lines);
+    ProgramRun run(folder);
+    ASSERT_EQ(run.log.count(), 5000);
+    EXPECT_EQ(run.log.text(4999), "entrada 4999");
 }
 
 TEST(PrintHistory, LimparEmptiesTheFileToo)
@@ -138,6 +187,9 @@ TEST(PrintHistory, ADamagedLineCostsThatLineOnly)
              "\n2\tterceira\n3\tbarra no fim \\\n4\tquinta\n",
          {"primeira", "terceira", "quinta"}},
         {"a withdrawn entry", "0\tprimeira\n1\trepetida\n1\n2\tterceira\n", {"primeira", "terceira"}},
+        {"a time that is none, or a time without a text",
+         "0 2026-12-15T10:00:00.000Z\tprimeira\n1 ontem\tsegunda\n2 2026-12-15T10:00:00.000Z\n3\tquarta\n",
+         {"primeira", "quarta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,4 +232,56 @@ TEST(PrintHistory, ARestoredEntryIsReprintedAsANewOne)
 
     EXPECT_EQ(fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra", "-silent",
                                                   "/envios/123_danfe.pdf"}}));
+}
+
+// Each entry keeps the time it was made, not that of its last change, across restarts; a change
+// of text after the restart keeps it too.
+TEST(PrintHistory, EntriesKeepTheTimeTheyWereMadeAcrossRestarts)
+{
+    TempTree folder;
+    FakeClock clock;
+    const QDateTime made(QDate(2026, 12, 14), QTime(9, 41, 7, 250));
+    clock.at = made;
+    {
+        ProgramRun first(folder, clock);
+        first.log.add("/envios/123_labels.pdf");
+        clock.advance(std::chrono::seconds(90));
+        first.log.setText(0, "Arquivo processado -------> /envios/123_processado17.pdf");
+        first.log.add("--- Etiqueta -------------> /envios/123_processado17_etiqueta.pdf");
+    }
+    clock.advance(std::chrono::hours(20));
+    const QList<QDateTime> expected{made, made.addSecs(90)};
+    ProgramRun second(folder, clock);
+    EXPECT_EQ(second.times(), expected);
+    second.log.appendText(0, " ERRO AO IMPRIMIR DANFE");
+    ProgramRun third(folder, clock);
+    EXPECT_EQ(third.times(), expected);
+    EXPECT_EQ(third.log.text(0),
+              "Arquivo processado -------> /envios/123_processado17.pdf ERRO AO IMPRIMIR DANFE");
+}
+
+// A history written before entries had times loads: its entries come back without one, and the
+// entries made since have theirs, also at the next start.
+TEST(PrintHistory, AnOldFileWithoutTimesStillLoads)
+{
+    TempTree folder;
+    folder.write(PrintHistory::kFileName,
+                 "0\t/envios/1_labels.pdf\n"
+                 "0\tArquivo processado -------> /envios/1_processado4.pdf\n"
+                 "1\t--- Etiqueta -------------> /envios/1_processado4_etiqueta.pdf\n"
+                 "2\trepetida\n2\n");
+    FakeClock clock;
+    clock.at = QDateTime(QDate(2026, 12, 15), QTime(8, 0));
+    const QStringList old{"Arquivo processado -------> /envios/1_processado4.pdf",
+                          "--- Etiqueta -------------> /envios/1_processado4_etiqueta.pdf"};
+    {
+        ProgramRun first(folder, clock);
+        EXPECT_EQ(first.texts(), old);
+        EXPECT_TRUE(first.history.setAside().isEmpty());
+        EXPECT_EQ(first.times(), QList<QDateTime>({QDateTime(), QDateTime()}));
+        first.log.add("/envios/2.alm");
+    }
+    ProgramRun second(folder, clock);
+    EXPECT_EQ(second.texts(), old + QStringList{"/envios/2.alm"});
+    EXPECT_EQ(second.times(), QList<QDateTime>({QDateTime(), QDateTime(), *clock.at}));
 }

@@ -61,17 +61,19 @@ TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
 {
     LogBench b;
     b.fakes.install("sumatra.exe");
+    b.log.add("Arquivo processado -------> /envios/7_processado2.pdf"); // no details: itself
     b.log.add("Arquivo processado -------> /envios/123_processado17.pdf");
     b.log.add("--- Etiqueta -------------> /envios/Meus \"Envios\"/123_etiqueta.pdf");
     b.log.add("--- Danfe Simplificado  --> /envios/123_danfe.pdf");
     b.log.add("--- Cupom ALMOXARIFADO --> /cupons/9.cup");
     b.log.add("/envios/2025/dezembro/123_labels.pdf ERRO AO PROCESSAR");
-    for (int i : {0, 1, 3, 4})
+    // The second file's entry stands for its details: of them only the ticked label half prints.
+    for (int i : {0, 1, 2, 4, 5})
         b.log.setTicked(i, true);
 
     b.actions.btnReimprimirClick();
     const QList<QStringList> expected{
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/123_processado17.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/7_processado2.pdf"},
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "cupons/9.cup"}, // 27-character prefix
         // A bare path's entry has no prefix; the error text appended to it is never sent.
@@ -83,6 +85,40 @@ TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
 
     b.actions.btnReimprimirClick(); // still ticked: printed again
     EXPECT_EQ(b.fakes.calls().size(), 8);
+}
+
+// Ticked in the list, a file's entry ticks its details, and the reprint sends them in the log's
+// order, not the file's own entry (a label PDF's uncropped source); a detail unticked stays out.
+TEST(Reprint, TickingAFileTicksItsDetailsWhichPrintInTheLogsOrder)
+{
+    LogBench b;
+    b.fakes.install("sumatra.exe");
+    b.log.add("Arquivo processado -------> /envios/1_processado5.pdf");
+    b.log.add("--- Etiqueta -------------> /envios/1_processado5_etiqueta.pdf");
+    b.log.add("--- Danfe Simplificado  --> /envios/1_processado5_danfe.pdf");
+    b.log.add("Arquivo processado -------> /almox/2_processado8.alm");
+    b.log.add("--- Etiquetas ALMOXARIFADO> /almox/2.alm - Etiquetas impressas: 6");
+    b.log.add("Arquivo processado -------> /envios/3_processado9.pdf ERRO AO IMPRIMIR DANFE");
+    b.log.add("--- Etiqueta -------------> /envios/3_processado9_etiqueta.pdf");
+    b.log.add("--- Danfe Simplificado  --> /envios/3_processado9_danfe.pdf");
+
+    // As the list's tick box sets it; ticking the warehouse file and then unticking it as well.
+    for (int row : {5, 0, 3})
+        EXPECT_TRUE(b.log.setData(b.log.index(row), Qt::Checked, Qt::CheckStateRole));
+    b.log.setData(b.log.index(3), Qt::Unchecked, Qt::CheckStateRole);
+    b.log.setData(b.log.index(6), Qt::Unchecked, Qt::CheckStateRole);
+    QList<bool> ticks;
+    for (int i = 0; i < b.log.count(); ++i)
+        ticks << b.log.isTicked(i);
+    EXPECT_EQ(ticks, QList<bool>({true, true, true, false, false, true, false, true}));
+
+    b.actions.btnReimprimirClick();
+    auto call = [](const char* file) {
+        return QStringList{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", QString::fromUtf8(file)};
+    };
+    EXPECT_EQ(b.fakes.calls(), QList<QStringList>({call("/envios/1_processado5_etiqueta.pdf"),
+                                                   call("/envios/1_processado5_danfe.pdf"),
+                                                   call("/envios/3_processado9_danfe.pdf")}));
 }
 
 TEST(Reprint, NothingTickedOrEmptyLogShowsTheMessage)
@@ -231,15 +267,16 @@ TEST(DoubleClick, EchoesThePathAndOpensAnExistingFile)
 TEST(Reprint, SendsTheEntrysFileWithoutWhatWasAppendedToIt)
 {
     const QString file = "/envios/Pedido ERRO 7/123_processado9.pdf";
+    // The details first: a file's entry followed by details is reprinted through them.
     const QString entries[] = {
+        "--- Documento A4 ---------> " + file + " ERRO AO REIMPRIMIR ERRO AO REIMPRIMIR",
+        "--- Reimpressão ----------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
+        "--- Danfe Simplificado  --> " + file,
         "Arquivo processado -------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
         "Arquivo processado -------> " + file +
             " ERRO AO IMPRIMIR DANFE: SumatraPDF (sumatra.exe) não encontrado",
         "Arquivo processado -------> " + file +
             " INTERROMPIDO: PODE TER SIDO IMPRESSO ERRO AO IMPRIMIR DOCUMENTO A4 (NÃO TERMINOU A TEMPO)",
-        "--- Documento A4 ---------> " + file + " ERRO AO REIMPRIMIR ERRO AO REIMPRIMIR",
-        "--- Reimpressão ----------> " + file + " INTERROMPIDO: PODE TER SIDO IMPRESSO",
-        "--- Danfe Simplificado  --> " + file,
     };
     LogBench b;
     b.fakes.install("sumatra.exe");
