@@ -97,14 +97,18 @@ TEST(WindowCycle, TheTimerRunsTheCycleOnTheWindowsControls)
     EXPECT_EQ(f.timer()->interval(), 3000);
     EXPECT_TRUE(f.timer()->isActive());
 
-    f.timer()->setInterval(5); // a real tick, without waiting three seconds
-    QTest::qWait(60);
-    EXPECT_EQ(form.statusText(), "Diretório de origem é inválido !");
+    // Real ticks, without waiting three seconds; the cycle runs on its own thread, which a busy
+    // machine may hold back for a while.
+    f.timer()->setInterval(5);
+    const QString invalid = "Diretório de origem é inválido !";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.statusText() == invalid; }, 10000))
+        << form.statusText().toStdString();
 
     QTest::keyClicks(f.control<QLineEdit>("txtOrigem"), "/nao/existe");
     QTest::keyClicks(f.control<QLineEdit>("txtDestino"), "/tambem/nao");
-    QTest::qWait(60);
-    EXPECT_EQ(form.statusText(), "Diretório de origem não foi localizado !");
+    const QString notFound = "Diretório de origem não foi localizado !";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.statusText() == notFound; }, 10000))
+        << form.statusText().toStdString();
 }
 
 // The label stages bring the window up while they draw and send it away after each file; with
