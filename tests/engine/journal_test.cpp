@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -468,6 +469,57 @@ TEST(Resume, AFileOfAStageSwitchedOffSinceIsSettledByTheFirstWholeCycle)
         EXPECT_EQ(rig.entries(), c.handed.isEmpty() ? QStringList{} : QStringList{kProcessed + newName + c.entryAfter});
         EXPECT_TRUE(rig.calls().isEmpty());
         EXPECT_EQ(contentOf(journalPath), "");
+    }
+}
+
+// Each record is on the disk before its step: the claim before the rename, a hand-over before
+// its print command, an end after it. A hand-over recorded after its print would have a document
+// killed while it prints printed again at the next start.
+TEST(JournalOrder, EachRecordIsWrittenBeforeItsStep)
+{
+    using Run = std::function<Stage::End(DocumentRig&, FileClaims&, const QString&)>;
+    const Run labels = [](DocumentRig& rig, FileClaims& claims, const QString& path) {
+        return LabelPdfStage(rig.log, rig.random, claims, rig.programs, rig.progress).run({path}, rig.inputs());
+    };
+    const Run a4 = [](DocumentRig& rig, FileClaims& claims, const QString& path) {
+        return PatternDocumentStage(rig.log, claims, rig.programs, PatternDocumentStage::a4Route(), rig.progress)
+            .run({path}, rig.inputs());
+    };
+    const Run shipping = [](DocumentRig& rig, FileClaims& claims, const QString& path) {
+        return PatternDocumentStage(rig.log, claims, rig.programs, PatternDocumentStage::shippingRoute(),
+                                    rig.progress)
+            .run({path}, rig.inputs());
+    };
+    const struct
+    {
+        const char* name;
+        const char* file;
+        Run run;
+        QStringList records; // each with the file's name then and the prints made before it
+    } cases[] = {
+        {"label PDF", "123_labels.pdf", labels,
+         {"C found 0", "H etiqueta new 0", "E etiqueta new 1", "H danfe new 1", "E danfe new 2"}},
+        {"A4 document", "boleto.pdf", a4, {"C found 0", "H documento new 0", "E documento new 1"}},
+        {"shipping document", "nf 1.pdf", shipping,
+         {"C found 0", "H documento new 0", "E documento new 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRig rig;
+        const QString path = rig.source.write(c.file, "%PDF pedido 1");
+        QStringList records;
+        Journal journal(rig.state.filePath("ordem.journal"), [&](QFile& file, const QByteArray& line) {
+            const QList<QByteArray> fields = line.trimmed().split(' ');
+            QString record = QString::fromLatin1(fields.value(0).left(1));
+            if (record == "H" || record == "E")
+                record += ' ' + QString::fromUtf8(fields.value(2));
+            record += QFileInfo::exists(path) ? " found" : " new";
+            records << record + ' ' + QString::number(sumatraFiles(rig).size());
+            return Journal::writeToDisk(file, line);
+        });
+        FileClaims claims(rig.random, journal);
+        EXPECT_EQ(c.run(rig, claims, path), Stage::End::Completed);
+        EXPECT_EQ(records, c.records);
     }
 }
 
