@@ -144,7 +144,8 @@ TEST(ExecutarPrograma, FindsSumatraPdfUnderEveryNameItGoesBy)
         for (const QString& name : c.onPath)
             executable(onPath, name);
         QDir::setCurrent(working.path());
-        qputenv("PATH", QFile::encodeName(onPath.path()) + ":" + path);
+        qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(onPath.path())) +
+                            QByteArray(1, QDir::listSeparator().toLatin1()) + path);
         const ProgramLauncher launcher({own.path()});
         const QString expected = QString(c.expected)
                                      .replace("own/", own.path() + "/")

@@ -147,16 +147,19 @@ TEST(RefusedRename, ARenameWhoseAnswerWasLostIsLookedAtAgainAndPrintedOnce)
         rig.cycle.TimerTimer(rig.window);
         QStringList expected;
         for (const QString& entry : c.firstEntries)
-            expected << QString(entry).replace("%1", path).replace("%2", newName);
+            expected << QString(entry)
+                            .replace("%1", QDir::toNativeSeparators(path))
+                            .replace("%2", QDir::toNativeSeparators(newName));
         EXPECT_EQ(rig.entries().mid(0, expected.size()), expected);
 
         cacheClears.join();
         rig.claims.setRename(renameExclusively);
         for (int cycle = 0; cycle < 2; ++cycle)
             rig.cycle.TimerTimer(rig.window);
-        EXPECT_EQ(rig.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", newName}}));
+        const QString shownNewName = QDir::toNativeSeparators(newName);
+        EXPECT_EQ(rig.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", shownNewName}}));
         EXPECT_EQ(rig.source.files(), QStringList{"boleto.processado17.pdf"});
-        EXPECT_TRUE(rig.entries().contains("--- Documento A4 ---------> " + newName))
+        EXPECT_TRUE(rig.entries().contains("--- Documento A4 ---------> " + shownNewName))
             << rig.entries().join('\n').toStdString();
     }
 }
