@@ -63,11 +63,12 @@ DayCounts DayCounts::of(const PrintLog& log, QDate day)
 
 QString DayCounts::text() const
 {
-    return QStringLiteral("Hoje: %1 etiquetas de envio, %2 DANFEs, %3 documentos, %4 etiquetas de produto, "
-                          "%5 com erro")
-        .arg(labels)
-        .arg(danfes)
-        .arg(documents)
-        .arg(productLabels)
-        .arg(failedFiles);
+    auto count = [](int number, const char* one, const char* many) {
+        return QString::number(number) + QLatin1Char(' ') + QString::fromUtf8(number == 1 ? one : many);
+    };
+    return QStringLiteral("Hoje: ") + count(labels, "etiqueta de envio", "etiquetas de envio") +
+           QStringLiteral(", ") + count(danfes, "DANFE", "DANFEs") + QStringLiteral(", ") +
+           count(documents, "documento", "documentos") + QStringLiteral(", ") +
+           count(productLabels, "etiqueta de produto", "etiquetas de produto") + QStringLiteral(", ") +
+           QString::number(failedFiles) + QStringLiteral(" com erro");
 }

@@ -197,7 +197,7 @@ TEST(WindowLogDay, CountsShowTodaysRestoredAndNewEntriesAndStartAgainAtMidnight)
     f.start().show();
     auto* counts = f.control<DayCountsLabel>("lblHoje");
     EXPECT_EQ(counts->text(),
-              "Hoje: 1 etiquetas de envio, 1 DANFEs, 0 documentos, 0 etiquetas de produto, 0 com erro");
+              "Hoje: 1 etiqueta de envio, 1 DANFE, 0 documentos, 0 etiquetas de produto, 0 com erro");
 
     f.log.add("Arquivo processado -------> /almox/7_processado7.alm");
     f.log.add("--- Etiquetas ALMOXARIFADO> /almox/7.alm - Etiquetas impressas: 6");
@@ -205,7 +205,7 @@ TEST(WindowLogDay, CountsShowTodaysRestoredAndNewEntriesAndStartAgainAtMidnight)
     f.log.appendText(f.log.count() - 1, " ERRO AO PROCESSAR");
     QCoreApplication::processEvents();
     EXPECT_EQ(counts->text(),
-              "Hoje: 1 etiquetas de envio, 1 DANFEs, 0 documentos, 6 etiquetas de produto, 1 com erro");
+              "Hoje: 1 etiqueta de envio, 1 DANFE, 0 documentos, 6 etiquetas de produto, 1 com erro");
 
     f.clock.at = QDateTime(kMorning.date().addDays(1), QTime(0, 1));
     counts->refresh(); // as the minute's timer does
