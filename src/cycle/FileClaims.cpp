@@ -4,8 +4,10 @@
 #include "platform/ExclusiveRename.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -173,6 +175,25 @@ void FileClaims::cycleBegins()
     m_handledThisCycle.clear();
 }
 
+bool FileClaims::madeElsewhere(const Journal::OpenFile& file)
+{
+    // Another station's new name for the same found name, on the very file (a rename keeps its
+    // size and time): the claim was recorded here and the kill came before its rename.
+    const QString numberless = handledName(file.path, file.kind, 0);
+    const QString extension = QStringLiteral(".") + QFileInfo(numberless).suffix();
+    const QString before = QFileInfo(numberless.chopped(extension.size() + 1)).fileName();
+    const QDir folder = QFileInfo(file.newName).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(before) || !name.endsWith(extension))
+            continue;
+        const QStringView number = QStringView(name).sliced(before.size()).chopped(extension.size());
+        if (!number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }) &&
+            FileStamp::of(folder.filePath(name)) == file.stamp)
+            return true;
+    }
+    return false;
+}
+
 bool FileClaims::takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinished>& taken)
 {
     const QFileInfo claimed(file.newName);
@@ -186,6 +207,12 @@ bool FileClaims::takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinishe
     if (FileStamp::of(file.path) == file.stamp) {
         // Under its found name: the claim is recorded before its rename and the kill came
         // between the two, or it was put back.
+        m_records.remove(file.newName);
+        m_before.remove(file.newName);
+        m_journal.closed(file.id);
+        return true;
+    }
+    if (file.handed.isEmpty() && madeElsewhere(file)) {
         m_records.remove(file.newName);
         m_before.remove(file.newName);
         m_journal.closed(file.id);

@@ -134,6 +134,8 @@ private:
                    RenameOutcome outcome) const;
     // Into `taken` when it can be settled now (there, or gone from a folder that is there), or
     // forgotten when it is back under its found name; false while its folder cannot be reached.
+    // Its found name was renamed by another station under a name of its own.
+    static bool madeElsewhere(const Journal::OpenFile& file);
     bool takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinished>& taken);
     Journal::Id recordOf(const QString& newName) const { return m_records.value(newName).id; }
 

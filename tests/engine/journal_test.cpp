@@ -373,6 +373,29 @@ TEST(Resume, AClaimRecordedButNeverMadeIsForgotten)
     EXPECT_EQ(contentOf(journalPath), "");
 }
 
+// Two stations on one folder: this one recorded its claim and was killed before its rename, and
+// the other station took the file in between. It is the other's order now: no entry here.
+TEST(Resume, AClaimRecordedButMadeByAnotherStationIsForgotten)
+{
+    DocumentRig rig;
+    const QString path = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+    const QString journalPath = rig.state.filePath("killed.journal");
+    {
+        Journal killed(journalPath);
+        killed.readBack();
+        killed.claiming(path, rig.source.filePath("123_processado3.pdf"), FileStamp::of(path), FileKind::LabelPdf);
+    }
+    ASSERT_TRUE(QFile::rename(path, rig.source.filePath("123_processado41.pdf")));
+
+    Journal journal(journalPath);
+    FileClaims claims(rig.random, journal);
+    LabelPdfStage stage(rig.log, rig.random, claims, rig.programs, rig.progress);
+    EXPECT_EQ(stage.run({}, rig.inputs()), Stage::End::Completed);
+    EXPECT_TRUE(rig.calls().isEmpty());
+    EXPECT_TRUE(rig.entries().isEmpty()) << rig.entries().join("\n").toStdString();
+    EXPECT_EQ(contentOf(journalPath), "");
+}
+
 namespace {
 
 // A disk that takes the first `healthy` records and then fails every write from there on, the
