@@ -124,7 +124,7 @@ int run(int argc, char* argv[])
     DisplaySignals display;
     // Beside the settings: what a killed run left half done is finished by this one.
     Journal journal(QDir::current().filePath(Journal::kFileName));
-    FileClaims claims(random, journal);
+    FileClaims claims(random, journal, clock);
     Engine engine({settings, log, header, display, printers, random, clock, finder, programs, dialogs,
                    desktop, claims, progress});
     TForm1 Form1(engine, windowPrinters, display, QDir::currentPath(), trayAvailable,

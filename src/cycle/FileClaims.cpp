@@ -2,6 +2,7 @@
 
 #include "cycle/FileStamp.h"
 #include "platform/ExclusiveRename.h"
+#include "platform/FileHolders.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,10 +22,19 @@ constexpr qsizetype kRemembered = 10000;
 constexpr int kLookAgainFor = 3000;
 constexpr unsigned long kLookAgainEvery = 200;
 
+FileClaims::Claim claimOf(FileClaims::Result result, const QString& newName = {}, bool unsettled = false)
+{
+    FileClaims::Claim claim;
+    claim.result = result;
+    claim.newName = newName;
+    claim.unsettled = unsettled;
+    return claim;
+}
+
 } // namespace
 
-FileClaims::FileClaims(Random& random, Journal& journal)
-    : m_random(random), m_journal(journal), m_rename(renameExclusively)
+FileClaims::FileClaims(Random& random, Journal& journal, const Clock& clock)
+    : m_random(random), m_journal(journal), m_held(clock), m_rename(renameExclusively)
 {
     for (Journal::OpenFile& file : m_journal.readBack()) {
         // A reprint is never sent again by itself: the user sees it counted and sends it again.
@@ -48,7 +58,7 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
 {
     const FileStamp before = FileStamp::of(path);
     if (!before.exists())
-        return {Result::Gone, {}};
+        return claimOf(Result::Gone);
     m_random.reseed();
     for (int draw = 0; draw < kDraws; ++draw) {
         const QString newName = handledName(path, kind, m_random.drawNameNumber());
@@ -61,7 +71,11 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
         const Look look = outcome == RenameOutcome::Renamed ? Look::Made : lookAgain(path, newName, before, outcome);
         if (look == Look::NotMade) {
             m_journal.closed(record);
-            return {outcome == RenameOutcome::SourceMissing ? Result::Gone : Result::Refused, {}};
+            if (outcome == RenameOutcome::SourceMissing) {
+                m_held.forget(path);
+                return claimOf(Result::Gone);
+            }
+            return refused(path, before);
         }
         Journal::OpenFile claimed;
         claimed.id = record;
@@ -75,14 +89,24 @@ FileClaims::Claim FileClaims::claim(const QString& path, FileKind kind)
             // Its record stays open: the next cycles take it from its new name once that is all
             // the folder shows, or forget the claim once the found name is all it shows.
             m_unfinished.push_back(claimed);
-            return {Result::Refused, {}, true};
+            return claimOf(Result::Refused, {}, true);
         }
         if (m_claimed.size() >= kRemembered)
             m_claimed.clear();
         m_claimed.insert(path);
-        return {Result::Claimed, newName};
+        m_held.forget(path);
+        return claimOf(Result::Claimed, newName);
     }
-    return {Result::Refused, {}};
+    return refused(path, before);
+}
+
+FileClaims::Claim FileClaims::refused(const QString& path, const FileStamp& stamp)
+{
+    Claim claim;
+    claim.quiet = m_held.refusedQuietly(path, stamp);
+    if (!claim.quiet)
+        claim.holders = programsHolding(path).join(QStringLiteral(", "));
+    return claim;
 }
 
 FileClaims::Look FileClaims::lookAgain(const QString& path, const QString& newName, const FileStamp& before,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cycle/HandledName.h"
+#include "cycle/HeldFiles.h"
 #include "cycle/Journal.h"
 #include "cycle/LogTexts.h"
+#include "platform/Clock.h"
 #include "platform/ExclusiveRename.h"
 #include "platform/Random.h"
 
@@ -23,8 +25,9 @@
 class FileClaims
 {
 public:
-    // Reads back what the run before left open in the journal.
-    FileClaims(Random& random, Journal& journal);
+    // Reads back what the run before left open in the journal. The clock times how long a file
+    // held open by another program has refused its claim.
+    FileClaims(Random& random, Journal& journal, const Clock& clock = systemClock());
 
     enum class Result
     {
@@ -40,15 +43,31 @@ public:
         // Refused for now: the folder did not tell whether the rename was made. The next cycles
         // settle it; its record stays open until then.
         bool unsettled = false;
+        // Refused for a moment only so far (see HeldFiles): no entry, and the next cycle tries again.
+        bool quiet = false;
+        // The programs holding it open, where the system tells.
+        QString holders;
+
+        // Whether the log hears of it: not of a file gone, nor of a refusal still quiet.
+        bool isNews() const { return result == Result::Claimed || (result == Result::Refused && !quiet); }
 
         // What a refused claim's entry gets.
-        QString refusal() const { return unsettled ? LogTexts::kRenameUnsettled : LogTexts::kRenameError; }
+        QString refusal() const
+        {
+            if (unsettled)
+                return LogTexts::kRenameUnsettled;
+            if (!holders.isEmpty())
+                return LogTexts::kRenameError + LogTexts::kCauseSeparator + QStringLiteral("feche o arquivo em ") +
+                       holders;
+            return LogTexts::kRenameError;
+        }
     };
 
     // Draws the file's new name (reseeded from the clock, as every stage does) and renames it.
     // A new name already taken draws another number. A rename whose outcome the folder does not
     // tell plainly is looked at again for a few seconds. Throws JournalError, renaming nothing,
     // when the claim cannot be recorded.
+    // A refusal is quiet for the first HeldFiles::kQuietMs of a file's refusals.
     Claim claim(const QString& path, FileKind kind);
 
     // How claims rename; the file system's no-replace rename unless a test says otherwise.
@@ -139,8 +158,11 @@ private:
     bool takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinished>& taken);
     Journal::Id recordOf(const QString& newName) const { return m_records.value(newName).id; }
 
+    Claim refused(const QString& path, const FileStamp& stamp);
+
     Random& m_random;
     Journal& m_journal;
+    HeldFiles m_held;
     Rename m_rename;
     QSet<QString> m_claimed;
     QHash<QString, Journal::OpenFile> m_records; // by new name, while the file's work runs

@@ -37,7 +37,7 @@ Stage::End CouponStage::run(const QStringList& paths, const CycleInputs& inputs)
         if (!files.begin(path))
             return End::Stopped;
         const FileClaims::Claim claim = m_claims.claim(path, FileKind::Coupon);
-        if (claim.result == FileClaims::Result::Gone)
+        if (!claim.isNews())
             continue;
         const int item = m_log.add(path);
         // A coupon that keeps its name would be spooled again every cycle.

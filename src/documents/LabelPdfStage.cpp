@@ -119,7 +119,7 @@ LabelPdfStage::Outcome LabelPdfStage::handle(const QString& path, const CycleInp
 {
     // Claimed before anything of it runs: a second station on the folder leaves it alone.
     const FileClaims::Claim claim = m_claims.claim(path, FileKind::LabelPdf);
-    if (claim.result == FileClaims::Result::Gone)
+    if (!claim.isNews())
         return Outcome::Handled;
     const int item = m_log.add(path);
     if (claim.result == FileClaims::Result::Refused) {

@@ -47,7 +47,7 @@ Stage::End PatternDocumentStage::run(const QStringList& paths, const CycleInputs
         if (!isPdfToHandle(path, m_log, m_claims))
             continue;
         const FileClaims::Claim claim = m_claims.claim(path, m_route.kind);
-        if (claim.result == FileClaims::Result::Gone)
+        if (!claim.isNews())
             continue;
         const int item = m_log.add(path);
         if (claim.result == FileClaims::Result::Refused) {

@@ -44,7 +44,7 @@ Stage::End LabelStage::run(const QStringList& paths, const CycleInputs& inputs)
         // Claimed before it is read: a file that keeps its name would be found and printed
         // again by the next cycle, and a second station on the folder leaves a claimed one alone.
         const FileClaims::Claim claim = m_claims.claim(path, m_traits.fileKind);
-        if (claim.result == FileClaims::Result::Gone) {
+        if (!claim.isNews()) {
             m_header.putBackInPlace();
             continue;
         }

@@ -15,3 +15,10 @@ class SystemClock : public Clock
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
 };
+
+// The one system clock, for those that take a clock only so that tests can set it.
+inline const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}

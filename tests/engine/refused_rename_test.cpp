@@ -10,6 +10,11 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -38,7 +43,85 @@ void unblock(const TempTree& tree, const QString& newName)
     ASSERT_TRUE(QDir(tree.filePath(newName)).removeRecursively());
 }
 
+// Another program holding a file open, as a viewer or an antivirus scanning a download does.
+// Windows refuses the rename of a file opened without delete sharing; other systems rename an
+// open file all the same, so there the claims' rename is refused while it is held.
+class FileHold
+{
+public:
+    FileHold(FileClaims& claims, [[maybe_unused]] const QString& path) : m_claims(claims)
+    {
+#ifdef Q_OS_WIN
+        m_handle = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(m_handle, INVALID_HANDLE_VALUE);
+#else
+        m_claims.setRename([this](const QString& from, const QString& to) {
+            return m_held ? RenameOutcome::Refused : renameExclusively(from, to);
+        });
+#endif
+    }
+    ~FileHold() { letGo(); }
+
+    void letGo()
+    {
+#ifdef Q_OS_WIN
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE));
+#endif
+        m_held = false;
+    }
+
+private:
+    FileClaims& m_claims;
+    bool m_held = true;
+#ifdef Q_OS_WIN
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#endif
+};
+
 } // namespace
+
+// A label PDF held open elsewhere is tried by every cycle and printed once as soon as it is let
+// go. Held for a moment, nothing is said of it; held past half a minute, one entry says so.
+TEST(HeldFile, IsPrintedOnceWhenLetGoAndNamedOnlyWhenHeldLong)
+{
+    const struct
+    {
+        const char* name;
+        int heldForS;
+        bool named;
+    } cases[] = {
+        {"held for 12 s", 12, false},
+        {"held for 36 s", 36, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeCycleRig rig;
+        const QString path = rig.source.write("123_labels.pdf", "%PDF pedido 1");
+        rig.settle();
+        FileHold hold(rig.claims, path);
+        for (int held = 0; held <= c.heldForS; held += 3) {
+            rig.cycle.TimerTimer(rig.window);
+            rig.clock.advance(std::chrono::seconds(3));
+        }
+        EXPECT_TRUE(rig.calls().isEmpty());
+        const QStringList named{native(rig.source, "123_labels.pdf") + kRenameError};
+        EXPECT_EQ(rig.entries(), c.named ? named : QStringList()) << rig.entries().join('\n').toStdString();
+
+        hold.letGo();
+        for (int cycle = 0; cycle < 3; ++cycle)
+            rig.cycle.TimerTimer(rig.window);
+        QStringList printed;
+        for (const QStringList& call : rig.calls())
+            if (call.first() == QLatin1String("sumatra.exe"))
+                printed << QDir(rig.source.path()).relativeFilePath(call.last());
+        EXPECT_EQ(printed, QStringList({"123_processado17_etiqueta.pdf", "123_processado17_danfe.pdf"}));
+        EXPECT_EQ(rig.entries().contains(named.first()), c.named);
+        EXPECT_TRUE(rig.entries().contains("Arquivo processado -------> " + native(rig.source, "123_processado17.pdf")))
+            << rig.entries().join('\n').toStdString();
+    }
+}
 
 // Every file is renamed before anything of it runs, so a refusal stops it there: nothing run,
 // printed or spooled, nothing logged as processed, and the next cycle tries again quietly.
@@ -68,8 +151,17 @@ TEST(RefusedRename, StopsTheFileBeforeAnythingIsPrintedAndIsLoggedOnce)
         blockNewName(rig.source, c.newName);
         rig.settle();
 
-        for (int cycle = 0; cycle < 3; ++cycle)
+        // Refused for a moment (an antivirus, a viewer): no entry, and every cycle tries again.
+        for (int cycle = 0; cycle < 10; ++cycle) {
             rig.cycle.TimerTimer(rig.window);
+            rig.clock.advance(std::chrono::seconds(3));
+        }
+        EXPECT_TRUE(rig.entries().isEmpty()) << rig.entries().join("\n").toStdString();
+        // Refused past half a minute: one entry, however many cycles follow.
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            rig.cycle.TimerTimer(rig.window);
+            rig.clock.advance(std::chrono::seconds(3));
+        }
 
         EXPECT_EQ(rig.entries(), QStringList{native(rig.source, c.file) + kRenameError});
         EXPECT_TRUE(rig.source.exists(c.file));
@@ -95,12 +187,14 @@ TEST(RefusedRename, TheStageGoesOnWithItsNextFile)
     rig.settle();
 
     rig.cycle.TimerTimer(rig.window);
+    rig.clock.advance(std::chrono::seconds(HeldFiles::kQuietMs / 1000));
+    rig.cycle.TimerTimer(rig.window);
 
     EXPECT_EQ(rig.entries(),
-              QStringList({native(rig.source, "a.alm") + kRenameError,
-                           "Arquivo processado -------> " + native(rig.source, "b_processado17.alm"),
+              QStringList({"Arquivo processado -------> " + native(rig.source, "b_processado17.alm"),
                            "--- Etiquetas ALMOXARIFADO> " + native(rig.source, "b.alm") +
-                               " - Etiquetas impressas: 3"}));
+                               " - Etiquetas impressas: 3",
+                           native(rig.source, "a.alm") + kRenameError}));
     EXPECT_EQ(rig.printers.pages.size(), 1);
     EXPECT_TRUE(rig.header.bc.isVisible());
 }

@@ -100,6 +100,8 @@ TEST(RepeatedFailures, ANewFailureOrASuccessGetsItsOwnEntry)
     cycles(2);
     rig.window.ghost = kGhostscript;
     rig.source.mkdir("123_processado17.pdf"); // the new name is taken
+    cycles(1);
+    rig.clock.advance(std::chrono::seconds(HeldFiles::kQuietMs / 1000)); // refused long enough to be told
     cycles(2);
     ASSERT_TRUE(QDir(rig.source.filePath("123_processado17.pdf")).removeRecursively());
     rig.window.ghost = QStringLiteral("gs-ausente");

@@ -33,7 +33,7 @@ struct DocumentRig
     FakePrograms fakes;
     TempTree state; // the program's own files, as its working folder holds them
     Journal journal{state.filePath(Journal::kFileName)};
-    FileClaims claims{random, journal};
+    FileClaims claims{random, journal, clock};
     // Followed by the stages and the stand-in programs, as in the program.
     StopRequest stop;
     CycleProgress progress{stop};
