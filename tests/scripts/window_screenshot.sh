@@ -16,6 +16,10 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The program may only start once the server answers: an X client that finds no server aborts.
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+xwininfo -root >/dev/null 2>&1 ||
+    fail "Xvfb on $DISPLAY does not answer (running: $(kill -0 "${pids[0]}" 2>/dev/null && echo yes || echo no)): $(cat "$work/xvfb.log")"
 
 mkdir "$work/run"
 (cd "$work/run" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1) &
@@ -27,7 +31,8 @@ for _ in $(seq 150); do
     [ -n "$window" ] && break
     sleep 0.2
 done
-[ -n "$window" ] || fail "the main window did not show; program output: $(cat "$work/program.log")"
+[ -n "$window" ] || fail "the main window did not show; program output: $(cat "$work/program.log")
+Xvfb on $DISPLAY (running: $(kill -0 "${pids[0]}" 2>/dev/null && echo yes || echo no)): $(cat "$work/xvfb.log")"
 
 geometry=$(xwininfo -id "$window")
 echo "$geometry" | grep -q 'Width: 1224' || fail "window width: $geometry"

@@ -63,8 +63,12 @@ int main(int argc, char** argv)
         QThread::sleep(60);
     if (anyArgumentContains("FAKE_PROGRAM_KILL_MATCH"))
         std::raise(SIGTERM);
-    if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH"))
-        QFile::remove(QCoreApplication::applicationFilePath());
+    if (anyArgumentContains("FAKE_PROGRAM_VANISH_MATCH")) {
+        // Windows deletes no running program's file, but lets it be renamed out of the way.
+        const QString self = QCoreApplication::applicationFilePath();
+        if (!QFile::remove(self))
+            QFile::rename(self, self + QStringLiteral(".removido"));
+    }
     const bool faulty = anyArgumentContains("FAKE_PROGRAM_FAULT_MATCH");
 
     const bool writesOutput = qgetenv("FAKE_PROGRAM_NO_OUTPUT").isEmpty() &&
