@@ -114,15 +114,10 @@ void CycleRunner::showWork(const QString& text)
     m_notices.showWork(text);
 }
 
-void CycleRunner::showMissing(const QString& text)
+void CycleRunner::showMissing(const QString& label, const QString& program)
 {
-    if (ending())
-        return;
-    // Stays once the cycle's work is no longer shown, as a failed check's text does.
-    if (m_statusBeforeWork)
-        m_statusBeforeWork = text;
-    else
-        m_status.setText(text);
+    if (!ending())
+        emit helperMissing(HelperPrograms::named(label, program));
 }
 
 bool CycleRunner::ending() const

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/TrayNotices.h"
+#include "documents/HelperPrograms.h"
 #include "engine/Engine.h"
 #include "engine/EngineThread.h"
 
@@ -70,12 +71,14 @@ signals:
     void logWorkChanged(CycleRunner::LogWork work, CycleRunner::LogWorkState state);
     // Time for a tick: the source tree changed.
     void changeNoticed();
+    // A stage found a helper program missing.
+    void helperMissing(const HelperProgram& helper);
 
 private:
     // ran: whether the cycle got past its checks.
     void cycleDone(bool ran, std::exception_ptr error, const TrayNotices::QueueStates& queues,
                    const CycleReport::Outcome& outcome);
-    void showMissing(const QString& text);
+    void showMissing(const QString& label, const QString& program);
     // The program is ending: a stop was requested.
     bool ending() const;
     void showWork(const QString& text);

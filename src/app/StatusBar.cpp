@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 
+#include <QEvent>
 #include <QLabel>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panel(new QLabel(this))
@@ -22,6 +23,14 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panel(new QLabel(t
     font.setPointSize(12);
     m_panel->setFont(font);
     addWidget(m_panel);
+    m_panel->installEventFilter(this);
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::MouseButtonRelease)
+        emit clicked();
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QString StatusBar::text() const

@@ -20,6 +20,11 @@ public:
 
 signals:
     void textChanged(const QString& text);
+    // The user clicked the panel.
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_panel;

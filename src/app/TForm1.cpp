@@ -6,6 +6,7 @@
 #include "app/HeaderMirror.h"
 #include "app/HeaderPanel.h"
 #include "app/HelpPanel.h"
+#include "app/HelperWatch.h"
 #include "app/ImageList.h"
 #include "app/PictureBox.h"
 #include "app/RadioGroup.h"
@@ -139,6 +140,9 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     connect(m_runner.get(), &CycleRunner::logWorkEnded, this, &TForm1::logWorkEnded);
     connect(m_runner.get(), &CycleRunner::logWorkChanged, this, &TForm1::showLogWork);
     connect(m_runner.get(), &CycleRunner::changeNoticed, this, &TForm1::TimerTimer);
+    m_helpers = std::make_unique<HelperWatch>(engine.parts.programs, *stsBar, *this, settingsFolder);
+    connect(m_runner.get(), &CycleRunner::helperMissing, m_helpers.get(), &HelperWatch::missingFound);
+    connect(m_runner.get(), &CycleRunner::cycleEnded, m_helpers.get(), &HelperWatch::cycleEnded);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -299,6 +303,9 @@ void TForm1::FormCreate()
         bringUp();
         m_notices->firstStart();
     }
+    // A first start's status bar asks for the settings; their saving looks for the helpers.
+    if (!m_settings.firstStart())
+        m_helpers->check(ghostText());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -436,7 +443,10 @@ void TForm1::Image6Click()
 
 void TForm1::btSalvarCategoriesClick()
 {
-    m_errors.guard([this] { m_settings.btSalvarCategoriesClick(); });
+    m_errors.guard([this] {
+        m_settings.btSalvarCategoriesClick();
+        m_helpers->check(ghostText());
+    });
 }
 
 void TForm1::btOrigemClick()

@@ -17,6 +17,7 @@ class DisplaySignals;
 class HeaderMirror;
 class HeaderPanel;
 class HelpPanel;
+class HelperWatch;
 class PictureBox;
 class PrinterQueues;
 class QCheckBox;
@@ -192,6 +193,7 @@ private:
     TrayIcon* TrayIcon1;
     QTimer* Timer;
     std::unique_ptr<TrayNotices> m_notices;
+    std::unique_ptr<HelperWatch> m_helpers;
     // Last: taken down first, while everything the engine's work reports to is still there.
     std::unique_ptr<CycleRunner> m_runner;
 };

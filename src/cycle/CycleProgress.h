@@ -51,12 +51,13 @@ public:
 
     void programRunning(const QString& program, const QStringList& items, std::chrono::seconds elapsed) override;
 
-    // A program a stage needs cannot be found: `text` names it and says where it was looked for.
-    void programMissing(const QString& text) { emit missing(text); }
+    // A program a stage needs cannot be found: `label` as programLabel() gives it, and the
+    // name it was run by.
+    void programMissing(const QString& label, const QString& program) { emit missing(label, program); }
 
 signals:
     void working(const QString& text);
-    void missing(const QString& text);
+    void missing(const QString& label, const QString& program);
 
 private:
     void setFile(const QString& name);

@@ -42,15 +42,15 @@ TEST(WindowNotices, FailedFilesOfACycleMakeOneNotificationAndAFailureIsToldOnce)
     f.firstLook();
 
     ASSERT_TRUE(f.tick());
-    // The program that is not there is named, with where it was looked for; the status bar says it
-    // too, and keeps saying it after the cycle.
+    // The program that is not there is named, with where it was looked for; the status bar names
+    // it too, in a few words, and keeps naming it after the cycle.
     const QString missing =
         QStringLiteral("Ghostscript (gs-ausente) não encontrado na pasta do programa, na pasta de "
                        "trabalho nem no PATH: instale-o ou escolha outro em Ghostscript");
     EXPECT_EQ(f.notifier.notifications,
               QStringList({"2 arquivos com erro|123_labels.pdf: ERRO AO PROCESSAR: " + missing +
                            "\na.sgc: ERRO AO IMPRIMIR ETIQUETAS DO SGC" + kClickHint}));
-    EXPECT_EQ(f.form->statusText(), missing);
+    EXPECT_EQ(f.form->statusText(), "Ghostscript não encontrado: clique aqui");
     // The SGC file got its new name before it failed; the label file waits where it was.
     EXPECT_EQ(f.notifier.summary,
               "Taluvo Print\n1 arquivo com erro na pasta de origem\nNenhum arquivo processado ainda");
