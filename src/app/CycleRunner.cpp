@@ -116,8 +116,16 @@ void CycleRunner::showWork(const QString& text)
 
 void CycleRunner::showMissing(const QString& label, const QString& program)
 {
-    if (!ending())
-        emit helperMissing(HelperPrograms::named(label, program));
+    if (ending())
+        return;
+    const HelperProgram helper = HelperPrograms::named(label, program);
+    // Stays once the cycle's work is no longer shown, as a failed check's text does.
+    const QString text = HelperPrograms::shortText(helper);
+    if (m_statusBeforeWork)
+        m_statusBeforeWork = text;
+    else
+        m_status.setText(text);
+    emit helperMissing(helper);
 }
 
 bool CycleRunner::ending() const

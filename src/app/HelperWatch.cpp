@@ -33,17 +33,24 @@ void HelperWatch::check(const QString& ghostText)
 
 void HelperWatch::missingFound(const HelperProgram& helper)
 {
+    // The cycle put its short text in the status bar itself, where its end keeps it.
     const bool known = std::any_of(m_missing.cbegin(), m_missing.cend(),
                                    [&](const HelperProgram& h) { return h.label == helper.label; });
     if (!known)
         m_missing << helper;
-    show();
+    if (m_box)
+        fillBox();
 }
 
 void HelperWatch::cycleEnded()
 {
+    // A cycle's own status (a folder not found, the journal failing) is not covered again.
     if (!m_missing.isEmpty())
-        lookAgain();
+        m_missing = HelperPrograms::missing(m_programs, m_missing);
+    if (m_missing.isEmpty())
+        clearShown();
+    if (m_box)
+        fillBox();
 }
 
 void HelperWatch::lookAgain()
@@ -54,17 +61,20 @@ void HelperWatch::lookAgain()
 
 void HelperWatch::show()
 {
-    if (!m_missing.isEmpty()) {
-        m_shown = HelperPrograms::shortText(m_missing.first());
-        m_status.setText(m_shown);
-    } else if (!m_shown.isEmpty()) {
-        // Only its own text goes: the status bar may tell something else by now.
-        if (m_status.text() == m_shown)
-            m_status.setText(QString());
-        m_shown.clear();
-    }
+    if (!m_missing.isEmpty())
+        m_status.setText(HelperPrograms::shortText(m_missing.first()));
+    else
+        clearShown();
     if (m_box)
         fillBox();
+}
+
+void HelperWatch::clearShown()
+{
+    // Only a helper's text goes: the status bar may tell something else by now.
+    const QString shown = m_status.text();
+    if (shown.endsWith(HelperPrograms::shortText({})))
+        m_status.setText(QString());
 }
 
 void HelperWatch::openBox()

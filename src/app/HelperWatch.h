@@ -36,6 +36,7 @@ public:
 private:
     void lookAgain();
     void show();
+    void clearShown();
     void openBox();
     void fillBox();
 
@@ -44,7 +45,6 @@ private:
     QWidget& m_window;
     QString m_workingFolder;
     QList<HelperProgram> m_missing;
-    QString m_shown; // the short text this put in the status bar
     QPointer<QDialog> m_box;
     QLabel* m_boxText = nullptr;
 };

@@ -303,8 +303,9 @@ void TForm1::FormCreate()
         bringUp();
         m_notices->firstStart();
     }
-    // A first start's status bar asks for the settings; their saving looks for the helpers.
-    if (!m_settings.firstStart())
+    // Only over settings all loaded: otherwise the status bar asks for them, or says why the
+    // start stopped, and their saving looks for the helpers.
+    if (m_settings.loaded())
         m_helpers->check(ghostText());
 }
 

@@ -47,6 +47,7 @@ void SettingsController::loadSettings()
     m_form.setMemoText(Memo::A4, QString());
     m_form.setMemoText(Memo::Shipping, QString());
     m_form.setStatus(QStringLiteral("Verificando configurações salvas..."));
+    m_loaded = false;
 
     m_firstStart = !QFile::exists(mainPath());
     if (m_firstStart) {
@@ -92,6 +93,7 @@ void SettingsController::loadSettings()
 
     selectSavedPrinters();
     m_form.setStatus(QStringLiteral("Inicialização concluída."));
+    m_loaded = true;
 }
 
 bool SettingsController::readMainFile()

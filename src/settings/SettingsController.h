@@ -28,6 +28,8 @@ public:
     void loadSettings();
     // Whether the last load found no settings saved: the program's first start in its folder.
     bool firstStart() const { return m_firstStart; }
+    // Whether the last load found saved settings and showed them all.
+    bool loaded() const { return m_loaded; }
 
     void btSalvarCategoriesClick();
     void btOrigemClick();
@@ -50,4 +52,5 @@ private:
     QString m_folder;
     ProgramFound m_programFound;
     bool m_firstStart = false;
+    bool m_loaded = false;
 };

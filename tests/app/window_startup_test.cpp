@@ -93,6 +93,8 @@ TEST(WindowStartup, SavedSettingsAreShownAndSaveWritesThemBackByteForByte)
                                   destino, "0", "*boleto*", QString::fromUtf8("*nota\u00A0fiscal*")});
     f.folder.write("taluvoprint.cfg", main);
     f.folder.write("taluvoprint2.cfg", crlf({"*envio*"}));
+    f.fakes.install("gs"); // every helper there: the status bar has nothing to name
+    f.fakes.install("sumatra.exe");
     TForm1& form = f.start();
 
     EXPECT_EQ(f.statuses, QStringList({kCreating, kChecking, kDone}));
