@@ -261,14 +261,15 @@ struct StageBench
     ImagePrinters printers;
     SystemRandom random;
     QTemporaryDir state; // the program's own files
-    Journal journal{state.filePath(Journal::kFileName)};
+    Journal journal;
     FileClaims claims{random, journal};
     ProgramLauncher programs;
     HeaderBarcodes header;
     StopRequest stop;
     CycleProgress progress{stop};
 
-    explicit StageBench(QStringList ownFolders = {}) : programs(std::move(ownFolders))
+    explicit StageBench(QStringList ownFolders = {}, Journal::RecordWriter writer = Journal::writeToDisk)
+        : journal(state.filePath(Journal::kFileName), std::move(writer)), programs(std::move(ownFolders))
     {
         window.selectTwoPrinters();
         window.origem = settings.ORIGEM = source.path();
@@ -387,25 +388,40 @@ void croppingSection()
         p.waitForFinished(-1);
     });
 
+    // Each run twice, in turns: with the journal's records flushed to the disk, as the program
+    // writes them, and written without waiting for the disk; the difference is what the flushes
+    // cost a label PDF.
+    const Journal::RecordWriter unflushed = [](QFile& file, const QByteArray& bytes) {
+        return file.write(bytes) == bytes.size() && file.flush();
+    };
     std::vector<double> times;
+    std::vector<double> unflushedTimes;
     for (int run = 0; run < runs; ++run) {
-        StageBench bench;
-        bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-        LabelPdfStage stage(bench.log, bench.random, bench.claims, bench.programs, bench.progress);
-        const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
-        QFile::copy(sample, path);
-        const auto start = Clock::now();
-        stage.run({path}, bench.window.inputs());
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (QDir(bench.source.path())
-                .entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files)
-                .isEmpty())
-            std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
+        for (const bool flushed : {true, false}) {
+            StageBench bench({}, flushed ? Journal::RecordWriter(Journal::writeToDisk) : unflushed);
+            bench.window.rule = QStringLiteral("Não imprimir automaticamente");
+            LabelPdfStage stage(bench.log, bench.random, bench.claims, bench.programs, bench.progress);
+            const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
+            QFile::copy(sample, path);
+            const auto start = Clock::now();
+            stage.run({path}, bench.window.inputs());
+            (flushed ? times : unflushedTimes)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (QDir(bench.source.path())
+                    .entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files)
+                    .isEmpty())
+                std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
+        }
     }
     std::sort(times.begin(), times.end());
+    std::sort(unflushedTimes.begin(), unflushedTimes.end());
     const double stage = times[times.size() / 2];
+    const double unflushedStage = unflushedTimes[unflushedTimes.size() / 2];
     std::printf("%12s %12s %16s\n", "stage ms", "shell ms", "stage/shell");
     std::printf("%12.1f %12.1f %16.3f\n", stage, shell, stage / shell);
+    std::printf("The journal's flushes (goal: under 5 %% of a label PDF's handling)\n");
+    std::printf("%12s %14s %16s\n", "flushed ms", "unflushed ms", "flushes/stage");
+    std::printf("%12.1f %14.1f %15.1f%%\n", stage, unflushedStage, 100.0 * (stage - unflushedStage) / stage);
 }
 
 // Milliseconds from starting the program until its event loop runs, with the window built and
