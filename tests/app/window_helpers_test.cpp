@@ -45,7 +45,7 @@ TEST(WindowHelpers, AMissingHelperIsNamedWithItsPageAndFoundOnceInstalled)
         QString page;
     } cases[] = {
         {"Ghostscript missing", {"sumatra.exe"}, "Ghostscript", "https://ghostscript.com/releases/gsdnld.html"},
-        {"SumatraPDF missing", {"gs-teste"}, "SumatraPDF",
+        {"SumatraPDF missing", {"gs-teste.exe"}, "SumatraPDF",
          "https://www.sumatrapdfreader.org/download-free-pdf-viewer"},
     };
     for (const auto& c : cases) {
@@ -53,7 +53,7 @@ TEST(WindowHelpers, AMissingHelperIsNamedWithItsPageAndFoundOnceInstalled)
         FormFixture f;
         for (const QString& program : c.installed)
             f.fakes.install(program);
-        writeSettings(f, "gs-teste");
+        writeSettings(f, "gs-teste.exe");
         f.start();
 
         EXPECT_EQ(f.form->statusText(), c.missingName + " não encontrado: clique aqui");
@@ -72,7 +72,7 @@ TEST(WindowHelpers, AMissingHelperIsNamedWithItsPageAndFoundOnceInstalled)
         again->click();
         EXPECT_EQ(box->findChild<QLabel*>("lblAuxiliares")->text(), text);
 
-        f.fakes.install(c.missingName == "Ghostscript" ? "gs-teste" : "sumatra.exe");
+        f.fakes.install(c.missingName == "Ghostscript" ? "gs-teste.exe" : "sumatra.exe");
         again->click();
         EXPECT_EQ(box->findChild<QLabel*>("lblAuxiliares")->text(),
                   "<p>Todos os programas auxiliares foram encontrados.</p>");
@@ -85,7 +85,7 @@ TEST(WindowHelpers, AMissingHelperIsNamedWithItsPageAndFoundOnceInstalled)
 TEST(WindowHelpers, EveryHelperPresentSaysNothingUntilTheSettingsCallForOneMissing)
 {
     FormFixture f;
-    f.fakes.install("gs-teste");
+    f.fakes.install("gs-teste.exe");
     f.fakes.install("sumatra.exe");
     writeSettings(f, "sem recortes");
     f.start();
@@ -103,9 +103,9 @@ TEST(WindowHelpers, EveryHelperPresentSaysNothingUntilTheSettingsCallForOneMissi
 TEST(WindowHelpers, ASpoolerACycleMissesIsNamedUntilItIsThere)
 {
     FormFixture f;
-    f.fakes.install("gs-teste");
+    f.fakes.install("gs-teste.exe");
     f.fakes.install("sumatra.exe");
-    writeSettings(f, "gs-teste");
+    writeSettings(f, "gs-teste.exe");
     f.start();
     f.folder.write("origem/9.cup", "cupom");
     f.firstLook();

@@ -94,6 +94,7 @@ TEST(WindowStartup, SavedSettingsAreShownAndSaveWritesThemBackByteForByte)
     f.folder.write("taluvoprint.cfg", main);
     f.folder.write("taluvoprint2.cfg", crlf({"*envio*"}));
     f.fakes.install("gs"); // every helper there: the status bar has nothing to name
+    f.fakes.install("gs.exe"); // what Windows runs for "gs"
     f.fakes.install("sumatra.exe");
     TForm1& form = f.start();
 

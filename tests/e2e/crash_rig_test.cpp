@@ -3,6 +3,7 @@
 // each time, then let finish: every half, document and label row reaches its printer exactly
 // once, or at most once with an entry that says so. The same holds for two stations, each with its own working folder, on
 // one source folder.
+#include "ProgramStation.h"
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
 #include "support/SampleFiles.h"
@@ -24,73 +25,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The titles of the jobs the queue's folder holds: lp names each after the file it printed.
-QStringList jobTitles(const QString& queueFolder)
-{
-    QStringList titles;
-    for (const QString& job : QDir(queueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-        titles << QString::fromUtf8(
-            readFile(QDir(queueFolder).filePath(job.chopped(4) + QStringLiteral(".title"))));
-    return titles;
-}
-
-// A copy of the program in a working folder of its own, with its own settings, log and journal.
-struct Station
-{
-    TempTree work;
-    QString destination = work.mkdir(QStringLiteral("destino"));
-    QProcess program;
-
-    QString journal() const { return work.filePath(QStringLiteral("taluvoprint.journal")); }
-    QString history() const
-    {
-        return QString::fromUtf8(readFile(work.filePath(QStringLiteral("taluvoprint-historico.txt"))));
-    }
-
-    void configure(const QString& source)
-    {
-        work.write(QStringLiteral("taluvoprint.cfg"),
-                   QStringLiteral("gs\r\nEtiqueta + Danfe "
-                                  "Simplificado\r\nEnvios\r\nEnvios\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
-                       .arg(source, destination)
-                       .toUtf8());
-    }
-
-    bool start()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(work.path());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        // A group of its own, so that the kill takes its helpers with it.
-        program.setChildProcessModifier([] { ::setpgid(0, 0); });
-        program.start(QStringLiteral(TALUVOPRINT_PATH), {});
-        return program.waitForStarted();
-    }
-
-    bool kill()
-    {
-        ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
-        return program.waitForFinished(10000);
-    }
-
-    void end()
-    {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        if (!program.waitForFinished(15000)) {
-            program.kill();
-            program.waitForFinished();
-        }
-    }
-};
 
 void killAtRandomAndFinish(int stationCount)
 {

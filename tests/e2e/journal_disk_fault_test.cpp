@@ -1,0 +1,140 @@
+// The real program on a disk that fails the print journal's flushes from the Nth on (fdatasync
+// interposed): once a record cannot be flushed the cycles stop, so a file dropped in later waits;
+// a start on a healthy disk then finishes what was left: every label half and document printed
+// once at most, and one not printed named in the log.
+#include "ProgramStation.h"
+#include "support/Polling.h"
+#include "support/PrivateCups.h"
+#include "support/SampleFiles.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+struct FaultRun
+{
+    int journalFlushes = 0; // those the first run made, failed ones included
+};
+
+// A file whose parts print, by their job titles, and the entry that names one not printed.
+struct PrintedPart
+{
+    const char* part;
+    QString title;
+    QString entry;
+};
+
+// `file` (a label PDF or an A4 document), the journal's flushes failing from `failFrom` on
+// (0: never), then a start on a healthy disk. What the queues got is checked here against
+// `parts`; returns the flush count.
+FaultRun runWithFlushesFailingFrom(int failFrom, const QString& file, const QList<PrintedPart>& parts,
+                                   const QString& envios, const QString& a4)
+{
+    FaultRun result;
+    TempTree shared;
+    const QString source = shared.mkdir(QStringLiteral("origem"));
+    Station station;
+    station.configure(source);
+    SampleLabels::writePdf(QDir(source).filePath(file));
+    const QStringList jobsBefore = jobTitles(envios) + jobTitles(a4);
+    const QString flushCount = shared.filePath(QStringLiteral("flushes"));
+    auto flushes = [&] { return static_cast<int>(readFile(flushCount).count('\n')); };
+    auto foundNamesLeft = [&] {
+        return QDir(source).entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf")}, QDir::Files);
+    };
+
+    QProcessEnvironment faulty;
+    faulty.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(JOURNAL_FLUSH_SHIM_PATH));
+    // A sanitizer build wants its own library first; the shim only wraps fdatasync.
+    faulty.insert(QStringLiteral("ASAN_OPTIONS"),
+                  qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    faulty.insert(QStringLiteral("TALUVO_JOURNAL_FLUSH_COUNT"), flushCount);
+    if (failFrom > 0)
+        faulty.insert(QStringLiteral("TALUVO_JOURNAL_FLUSH_FAILS_FROM"), QString::number(failFrom));
+    EXPECT_TRUE(station.start(faulty));
+    if (failFrom == 0) {
+        EXPECT_TRUE(waitFor([&] { return foundNamesLeft().isEmpty() && readFile(station.journal()).isEmpty(); }, 60000));
+        station.end();
+        result.journalFlushes = flushes();
+        return result;
+    }
+    // The failing flush comes: a journal that is written without flushing never gets there.
+    EXPECT_TRUE(waitFor([&] { return flushes() >= failFrom; }, 30000)) << "journal flushes: " << flushes();
+    // The cycles stopped: a file dropped in from then on is left alone.
+    QThread::msleep(500);
+    SampleLabels::writePdf(QDir(source).filePath(QStringLiteral("boleto_99.pdf")));
+    QThread::msleep(4000);
+    EXPECT_TRUE(QFile::exists(QDir(source).filePath(QStringLiteral("boleto_99.pdf"))))
+        << "a cycle ran after the journal failed";
+    station.end();
+
+    // A start on a healthy disk finishes what is left.
+    EXPECT_TRUE(station.start());
+    EXPECT_TRUE(waitFor([&] { return foundNamesLeft().isEmpty() && readFile(station.journal()).isEmpty(); }, 60000))
+        << foundNamesLeft().join(", ").toStdString() << "\njournal:\n"
+        << readFile(station.journal()).toStdString();
+    qsizetype jobs = -1;
+    waitFor(
+        [&] {
+            const qsizetype now = jobTitles(envios).size() + jobTitles(a4).size();
+            return std::exchange(jobs, now) == now;
+        },
+        30000, 1000);
+    station.end();
+
+    QStringList titles = jobTitles(envios) + jobTitles(a4);
+    for (const QString& before : jobsBefore)
+        titles.removeOne(before);
+    const QString history = station.history();
+    const PrintedPart dropped{"document dropped in later", "^boleto_99\\.processado\\d+\\.pdf$", "$^"};
+    for (const PrintedPart& part : parts + QList<PrintedPart>{dropped}) {
+        SCOPED_TRACE(part.part);
+        const qsizetype printed = titles.filter(QRegularExpression(part.title)).size();
+        EXPECT_LE(printed, 1) << titles.join(", ").toStdString();
+        if (printed == 0) {
+            EXPECT_TRUE(history.contains(QRegularExpression(part.entry))) << history.toStdString();
+        }
+    }
+    return result;
+}
+
+void failEachFlushInTurn(const QString& file, const QList<PrintedPart>& parts)
+{
+    PrivateCups cups;
+    ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
+    const QByteArray ppd = readFile(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"));
+    const QString envios = cups.addQueue(QStringLiteral("Envios"), ppd);
+    const QString a4 = cups.addQueue(QStringLiteral("A4"), ppd);
+
+    const int healthy = runWithFlushesFailingFrom(0, file, parts, envios, a4).journalFlushes;
+    // At least a claim, a hand-over and an end of a part, and a close.
+    ASSERT_GE(healthy, 4);
+    for (int failFrom = 1; failFrom <= healthy; ++failFrom) {
+        SCOPED_TRACE(testing::Message() << "flushes failing from the " << failFrom << "th of " << healthy);
+        runWithFlushesFailingFrom(failFrom, file, parts, envios, a4);
+    }
+}
+
+} // namespace
+
+TEST(JournalDiskFault, ALabelPdfLosesNothingAndPrintsNothingTwiceWhateverFlushFails)
+{
+    failEachFlushInTurn(QStringLiteral("pedido_01_labels.pdf"),
+                        {{"label half", "^pedido_01_processado\\d+_etiqueta\\.pdf$",
+                          "pedido_01_processado\\d+\\.pdf INTERROMPIDO"},
+                         {"DANFE half", "^pedido_01_processado\\d+_danfe\\.pdf$",
+                          "pedido_01_processado\\d+\\.pdf INTERROMPIDO"}});
+}
+
+TEST(JournalDiskFault, AnA4DocumentLosesNothingAndPrintsNothingTwiceWhateverFlushFails)
+{
+    failEachFlushInTurn(QStringLiteral("boleto_01.pdf"),
+                        {{"A4 document", "^boleto_01\\.processado\\d+\\.pdf$",
+                          "boleto_01\\.processado\\d+\\.pdf INTERROMPIDO"}});
+}
