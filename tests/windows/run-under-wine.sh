@@ -78,18 +78,44 @@ for drive in n:network r:floppy d:hd; do
   wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "${drive#*:}" /f >/dev/null 2>&1
 done
 wineserver -k 2>/dev/null || true
+# One test program under Wine: its whole output into the log, shown without the lines of each
+# test's start and success. GoogleTest's exit status.
+run_tests() {
+  local program=$1 filter=$2 log=$3 result=0
+  # The build's folder as the current one: the tests' paths into it are on drive Z:.
+  (cd "$build" && wine "bin/$program.exe" --gtest_filter="$filter") >"$log" 2>&1 || result=$?
+  grep -a -v -E '^\[ +(RUN|OK) +\]' "$log" || true
+  return "$result"
+}
+# Whether the log ends with GoogleTest's summary and names no failed test. A crash on a thread
+# of the system's thread pool can end a program under Wine with status 0: only the summary tells
+# that every test ran.
+ran_whole() {
+  grep -q '^\[==========\] .* ran\.' "$1" && ! grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$1"
+}
+
 status=0
 for program in engine_tests app_tests windows_tests; do
   echo "-- $program.exe under Wine"
   started=$SECONDS
-  # The build's folder as the current one: the tests' paths into it are on drive Z:.
   log="$build/$program.wine.log"
-  (cd "$build" && wine "bin/$program.exe" --gtest_brief=1 --gtest_filter="$filter") 2>&1 | tee "$log" || status=1
-  # A crash on a thread of the system's thread pool can end a program under Wine with status 0:
-  # only the summary that GoogleTest prints at its end tells that every test ran.
+  run_tests "$program" "$filter" "$log" || status=1
   if ! grep -q '^\[==========\] .* ran\.' "$log"; then
-    echo "   $program.exe ended before GoogleTest's summary: it crashed (see its output above)"
-    status=1
+    crashed="$(grep -a -E '^\[ RUN +\] ' "$log" | tail -n1 | sed -E 's/^\[ RUN +\] //' || true)"
+    # Qt waits for a process's end on the system's thread pool; under Wine a crash was seen there,
+    # in Qt's own code, once in several runs and in whichever test was running. That crash alone
+    # is taken for Wine's: the test it hit and those not yet run run once more, and must then
+    # pass. Any other crash, or a second one, fails the step.
+    if [ -n "$crashed" ] && grep -q 'tp_object_execute' "$log" && grep -q 'in qt6core' "$log"; then
+      echo "   $program.exe crashed in Qt's code on Wine's thread pool during $crashed; it and the tests not yet run run once more"
+      grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" && status=1
+      finished="$(grep -a -E '^\[ +(OK|FAILED) +\] [^ ,]+(,| \()' "$log" | sed -E 's/^\[ +(OK|FAILED) +\] ([^ ,]+).*/\2/' | paste -sd: - || true)"
+      run_tests "$program" "$filter${finished:+:$finished}" "$log.again" || status=1
+      ran_whole "$log.again" || { echo "   $program.exe failed or crashed again"; status=1; }
+    else
+      echo "   $program.exe ended before GoogleTest's summary: it crashed (see its output above)"
+      status=1
+    fi
   fi
   echo "   $((SECONDS - started))s"
 done
