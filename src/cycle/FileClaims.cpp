@@ -228,15 +228,10 @@ bool FileClaims::takeOrKeep(const Journal::OpenFile& file, std::vector<Unfinishe
     // Only a folder that is there tells that the file is not.
     if (!QFileInfo(claimed.absolutePath()).isDir())
         return false;
-    if (FileStamp::of(file.path) == file.stamp) {
-        // Under its found name: the claim is recorded before its rename and the kill came
-        // between the two, or it was put back.
-        m_records.remove(file.newName);
-        m_before.remove(file.newName);
-        m_journal.closed(file.id);
-        return true;
-    }
-    if (file.handed.isEmpty() && madeElsewhere(file)) {
+    // Under its found name, or another station's new name for it: the claim is recorded before
+    // its rename and the kill came between the two (the other station renamed it meanwhile), or
+    // it was put back.
+    if (FileStamp::of(file.path) == file.stamp || (file.handed.isEmpty() && madeElsewhere(file))) {
         m_records.remove(file.newName);
         m_before.remove(file.newName);
         m_journal.closed(file.id);
