@@ -42,12 +42,13 @@ struct Station
         return QString::fromUtf8(readFile(work.filePath(QStringLiteral("taluvoprint-historico.txt"))));
     }
 
-    void configure(const QString& source)
+    // `documents`: the name pattern of the A4 documents; none switches their stage off.
+    void configure(const QString& source, const QString& documents = QStringLiteral("*boleto*"))
     {
         work.write(QStringLiteral("taluvoprint.cfg"),
                    QStringLiteral("gs\r\nEtiqueta + Danfe "
-                                  "Simplificado\r\nEnvios\r\nEnvios\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
-                       .arg(source, destination)
+                                  "Simplificado\r\nEnvios\r\nEnvios\r\nA4\r\n%1\r\n%2\r\n1\r\n%3\r\n")
+                       .arg(source, destination, documents)
                        .toUtf8());
     }
 

@@ -1,8 +1,10 @@
 // The real program killed (SIGKILL to its whole process group, as a forced end or a power cut
-// does) at random moments of a batch of label PDFs, A4 documents and ALM files, started again
-// each time, then let finish: every half, document and label row reaches its printer exactly
-// once, or at most once with an entry that says so. The same holds for two stations, each with its own working folder, on
-// one source folder.
+// does) at random moments of a batch of label PDFs, A4 documents and ALM files, its start and
+// journal replay included, started again each time, then let finish: every half, document and
+// label row reaches its printer exactly once, or at most once with an entry that says so. A
+// queue refuses jobs for a while, and a stage switched off between kills has its open records
+// named and closed at the next start, so no journal keeps them. The same holds for two stations, each with its
+// own working folder, on one source folder.
 #include "ProgramStation.h"
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
@@ -25,6 +27,9 @@
 #include <vector>
 
 namespace {
+
+// What the entry of a file not printed says: it was stopped, or its queue refused it.
+const QString kNotPrinted = QStringLiteral(" (INTERROMPIDO|ERRO AO IMPRIMIR)");
 
 void killAtRandomAndFinish(int stationCount)
 {
@@ -54,46 +59,92 @@ void killAtRandomAndFinish(int stationCount)
     auto document = [](int i) { return QStringLiteral("boleto_%1").arg(i, 2, 10, QLatin1Char('0')); };
     auto almFile = [](int i) { return QStringLiteral("estoque_%1").arg(i, 2, 10, QLatin1Char('0')); };
     auto almSku = [](int i) { return QStringLiteral("SKU-ALM-%1").arg(i, 2, 10, QLatin1Char('0')); };
+    // Made in a folder beside the source and moved in a few at a time, as downloads arrive, so
+    // that there is work at every kill.
+    const QString arriving = shared.mkdir(QStringLiteral("chegando"));
     for (int i = 1; i <= kFiles; ++i)
-        QFile::copy(sample, QDir(source).filePath(name(i) + QStringLiteral("_labels.pdf")));
+        QFile::copy(sample, QDir(arriving).filePath(name(i) + QStringLiteral("_labels.pdf")));
     for (int i = 1; i <= kDocuments; ++i)
-        QFile::copy(sample, QDir(source).filePath(document(i) + QStringLiteral(".pdf")));
+        QFile::copy(sample, QDir(arriving).filePath(document(i) + QStringLiteral(".pdf")));
     for (int i = 1; i <= kAlmFiles; ++i) {
-        QFile alm(QDir(source).filePath(almFile(i) + QStringLiteral(".alm")));
+        QFile alm(QDir(arriving).filePath(almFile(i) + QStringLiteral(".alm")));
         ASSERT_TRUE(alm.open(QIODevice::WriteOnly));
         alm.write(QStringLiteral("ALM\r\n789100010000%1\r\nCamiseta\r\n%2\r\nCor\r\n").arg(i).arg(almSku(i)).toUtf8());
     }
-
-    auto filesLeft = [&] {
-        return QDir(source)
-            .entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf"),
-                        QStringLiteral("estoque_??.alm")},
-                       QDir::Files)
-            .size();
+    QStringList toArrive = QDir(arriving).entryList(QDir::Files);
+    auto arrive = [&](qsizetype count) {
+        for (; count > 0 && !toArrive.isEmpty(); --count) {
+            const QString file = toArrive.takeAt(random.bounded(static_cast<int>(toArrive.size())));
+            QFile::rename(QDir(arriving).filePath(file), QDir(source).filePath(file));
+        }
     };
+    arrive(5);
 
-    // Every station runs; one of them at a time is killed at a random moment and started again.
-    for (const auto& station : stations)
-        ASSERT_TRUE(station->start());
-    constexpr int kKills = 6;
-    for (int kill = 0; kill < kKills && filesLeft() > 0; ++kill) {
-        const qsizetype before = filesLeft();
-        // Some time into the work: a start first lets the files it finds settle.
-        waitFor([&] { return filesLeft() < before; }, 15000, 20);
-        QThread::msleep(random.bounded(0, 1200));
-        Station& killed = *stations.at(random.bounded(stationCount));
-        ASSERT_TRUE(killed.kill());
-        ASSERT_TRUE(killed.start());
-    }
-
-    // Done once every file is taken, no journal holds anything open (the files the kills left
-    // half done are finished by the first cycle, which may come a tick after the start), and the
-    // queue has had time to take what was sent.
+    auto filesLeft = [&](bool documentsToo) {
+        QStringList names{QStringLiteral("*_labels.pdf"), QStringLiteral("estoque_??.alm")};
+        if (documentsToo)
+            names << QStringLiteral("boleto_??.pdf");
+        return QDir(source).entryList(names, QDir::Files).size();
+    };
     auto journalsEmpty = [&] {
         return std::all_of(stations.cbegin(), stations.cend(),
                            [](const auto& station) { return readFile(station->journal()).isEmpty(); });
     };
-    const bool taken = waitFor([&] { return filesLeft() == 0 && journalsEmpty(); }, 120000);
+    QString journals;
+    auto keepJournals = [&] {
+        for (const auto& station : stations)
+            journals += QString::fromUtf8(readFile(station->journal())) + QStringLiteral("--\n");
+    };
+    auto restartAll = [&](const QString& documents) {
+        for (const auto& station : stations) {
+            ASSERT_TRUE(station->kill());
+            station->configure(source, documents);
+            ASSERT_TRUE(station->start());
+        }
+    };
+
+    // Every station runs; one of them at a time is killed at a random moment, during its start
+    // and the replay of its journal as well as during the work, and started again. Meanwhile a
+    // queue refuses jobs for a while, and once every station is started again with the A4
+    // documents' stage switched off.
+    const QStringList queues{QStringLiteral("Envios"), QStringLiteral("A4")};
+    auto setRefusing = [](const QString& queue, bool refuse) {
+        QProcess::execute(refuse ? QStringLiteral("cupsreject") : QStringLiteral("cupsaccept"), {queue});
+    };
+    for (const auto& station : stations)
+        ASSERT_TRUE(station->start());
+    constexpr int kKills = 8;
+    const int switchOffAt = random.bounded(1, kKills - 1);
+    for (int kill = 0; kill < kKills; ++kill) {
+        arrive(2);
+        QThread::msleep(random.bounded(300, 9001));
+        // Now and then a queue refuses jobs until the next kill.
+        for (const QString& queue : queues)
+            setRefusing(queue, false);
+        if (random.bounded(4) == 0)
+            setRefusing(queues.at(random.bounded(2)), true);
+        if (kill == switchOffAt) {
+            restartAll(QString());
+            continue;
+        }
+        Station& killed = *stations.at(random.bounded(stationCount));
+        ASSERT_TRUE(killed.kill());
+        ASSERT_TRUE(killed.start());
+    }
+    for (const QString& queue : queues)
+        setRefusing(queue, false);
+    arrive(toArrive.size());
+    // With the documents' stage off, the rest is taken, and no journal keeps a record open: those
+    // of the stage switched off were named and closed at the start.
+    const bool takenWithDocumentsOff =
+        waitFor([&] { return filesLeft(false) == 0 && journalsEmpty(); }, 120000);
+    keepJournals();
+    // Switched on again, the documents not yet taken are.
+    restartAll(QStringLiteral("*boleto*"));
+    // Done once every file is taken, no journal holds anything open (the files the kills left
+    // half done are finished by the first cycle, which may come a tick after the start), and the
+    // queue has had time to take what was sent.
+    const bool taken = waitFor([&] { return filesLeft(true) == 0 && journalsEmpty(); }, 120000);
     qsizetype jobs = -1;
     const bool settled = taken && waitFor(
                                       [&] {
@@ -104,11 +155,11 @@ void killAtRandomAndFinish(int stationCount)
                                           return same;
                                       },
                                       60000, 3000);
-    QString journals;
-    for (const auto& station : stations) {
+    for (const auto& station : stations)
         station->end();
-        journals += QString::fromUtf8(readFile(station->journal()));
-    }
+    keepJournals();
+    ASSERT_TRUE(takenWithDocumentsOff) << QDir(source).entryList(QDir::Files).join(", ").toStdString()
+                                       << "\njournals:\n" << journals.toStdString();
     ASSERT_TRUE(taken) << QDir(source).entryList(QDir::Files).join(", ").toStdString() << "\njournals:\n"
                        << journals.toStdString();
     ASSERT_TRUE(settled);
@@ -125,8 +176,7 @@ void killAtRandomAndFinish(int stationCount)
             const qsizetype printed = titles.filter(title).size();
             EXPECT_LE(printed, 1) << titles.join(", ").toStdString();
             if (printed == 0) {
-                const QRegularExpression told(
-                    QStringLiteral("%1_processado\\d+\\.pdf INTERROMPIDO").arg(name(i)));
+                const QRegularExpression told(QStringLiteral("%1_processado\\d+\\.pdf%2").arg(name(i), kNotPrinted));
                 EXPECT_TRUE(history.contains(told)) << history.toStdString();
             }
         }
@@ -140,8 +190,7 @@ void killAtRandomAndFinish(int stationCount)
                 .size();
         EXPECT_LE(printed, 1) << documents.join(", ").toStdString();
         if (printed == 0) {
-            const QRegularExpression told(
-                QStringLiteral("%1\\.processado\\d+\\.pdf INTERROMPIDO").arg(document(i)));
+            const QRegularExpression told(QStringLiteral("%1\\.processado\\d+\\.pdf%2").arg(document(i), kNotPrinted));
             EXPECT_TRUE(history.contains(told)) << history.toStdString();
         }
     }
@@ -154,12 +203,15 @@ void killAtRandomAndFinish(int stationCount)
         const qsizetype printed = labelRows.filter(almSku(i)).size();
         EXPECT_LE(printed, 1);
         if (printed == 0) {
-            const QRegularExpression told(QStringLiteral("%1_processado\\d+\\.alm INTERROMPIDO").arg(almFile(i)));
+            // A refused row leaves the entry as the file was found.
+            const QRegularExpression told(
+                QStringLiteral("%1(_processado\\d+)?\\.alm%2").arg(almFile(i), kNotPrinted));
             EXPECT_TRUE(history.contains(told)) << history.toStdString();
         }
     }
-    // Neither station tells of an error, not even for a file the other took.
-    EXPECT_FALSE(history.contains(QStringLiteral(" ERRO"))) << history.toStdString();
+    // Neither station tells of an error but a refused print, not even for a file the other took.
+    EXPECT_FALSE(history.contains(QRegularExpression(QStringLiteral(" ERRO(?! AO IMPRIMIR)"))))
+        << history.toStdString();
     EXPECT_FALSE(history.contains(QStringLiteral("não pode ser impresso"))) << history.toStdString();
 }
 

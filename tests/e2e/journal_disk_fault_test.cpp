@@ -1,7 +1,7 @@
 // The real program on a disk that fails the print journal's flushes from the Nth on (fdatasync
 // interposed): once a record cannot be flushed the cycles stop, so a file dropped in later waits;
-// a start on a healthy disk then finishes what was left: every label half and document printed
-// once at most, and one not printed named in the log.
+// a start on a healthy disk then finishes what was left: every label half, document and label
+// row printed once at most, and one not printed named in the log.
 #include "ProgramStation.h"
 #include "support/Polling.h"
 #include "support/PrivateCups.h"
@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 struct FaultRun
@@ -22,18 +24,50 @@ struct FaultRun
     int journalFlushes = 0; // those the first run made, failed ones included
 };
 
-// A file whose parts print, by their job titles, and the entry that names one not printed.
+// A file whose parts print, by their job titles (a label row drawn by the program: by a text
+// printed on it), and the entry that names one not printed.
 struct PrintedPart
 {
     const char* part;
     QString title;
     QString entry;
+    QString text = {};
 };
 
-// `file` (a label PDF or an A4 document), the journal's flushes failing from `failFrom` on
-// (0: never), then a start on a healthy disk. What the queues got is checked here against
-// `parts`; returns the flush count.
-FaultRun runWithFlushesFailingFrom(int failFrom, const QString& file, const QList<PrintedPart>& parts,
+struct FileToDrop
+{
+    QString name;
+    std::function<void(const QString& path)> write = [](const QString& path) { SampleLabels::writePdf(path); };
+};
+
+// A queue's jobs as their titles and the text printed on them, the job files named in `skip` left out.
+struct Jobs
+{
+    QStringList files;
+    QStringList titles;
+    QStringList texts;
+};
+
+Jobs jobsOf(const QStringList& queues, const QStringList& skip = {})
+{
+    Jobs jobs;
+    for (const QString& queue : queues) {
+        for (const QString& job : QDir(queue).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            const QString path = QDir(queue).filePath(job);
+            jobs.files << path;
+            if (skip.contains(path))
+                continue;
+            jobs.titles << QString::fromUtf8(readFile(path.chopped(4) + QStringLiteral(".title")));
+            jobs.texts << run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).output;
+        }
+    }
+    return jobs;
+}
+
+// `file` (a label PDF, an A4 document or an ALM file), the journal's flushes failing from
+// `failFrom` on (0: never), then a start on a healthy disk. What the queues got is checked here
+// against `parts`; returns the flush count.
+FaultRun runWithFlushesFailingFrom(int failFrom, const FileToDrop& file, const QList<PrintedPart>& parts,
                                    const QString& envios, const QString& a4)
 {
     FaultRun result;
@@ -41,12 +75,14 @@ FaultRun runWithFlushesFailingFrom(int failFrom, const QString& file, const QLis
     const QString source = shared.mkdir(QStringLiteral("origem"));
     Station station;
     station.configure(source);
-    SampleLabels::writePdf(QDir(source).filePath(file));
-    const QStringList jobsBefore = jobTitles(envios) + jobTitles(a4);
+    file.write(QDir(source).filePath(file.name));
+    const QStringList jobsBefore = jobsOf({envios, a4}).files;
     const QString flushCount = shared.filePath(QStringLiteral("flushes"));
     auto flushes = [&] { return static_cast<int>(readFile(flushCount).count('\n')); };
     auto foundNamesLeft = [&] {
-        return QDir(source).entryList({QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf")}, QDir::Files);
+        return QDir(source).entryList(
+            {QStringLiteral("*_labels.pdf"), QStringLiteral("boleto_??.pdf"), QStringLiteral("estoque_??.alm")},
+            QDir::Files);
     };
 
     QProcessEnvironment faulty;
@@ -88,15 +124,14 @@ FaultRun runWithFlushesFailingFrom(int failFrom, const QString& file, const QLis
         30000, 1000);
     station.end();
 
-    QStringList titles = jobTitles(envios) + jobTitles(a4);
-    for (const QString& before : jobsBefore)
-        titles.removeOne(before);
+    const Jobs received = jobsOf({envios, a4}, jobsBefore);
     const QString history = station.history();
     const PrintedPart dropped{"document dropped in later", "^boleto_99\\.processado\\d+\\.pdf$", "$^"};
     for (const PrintedPart& part : parts + QList<PrintedPart>{dropped}) {
         SCOPED_TRACE(part.part);
-        const qsizetype printed = titles.filter(QRegularExpression(part.title)).size();
-        EXPECT_LE(printed, 1) << titles.join(", ").toStdString();
+        const qsizetype printed = part.text.isEmpty() ? received.titles.filter(QRegularExpression(part.title)).size()
+                                                      : received.texts.filter(part.text).size();
+        EXPECT_LE(printed, 1) << received.titles.join(", ").toStdString();
         if (printed == 0) {
             EXPECT_TRUE(history.contains(QRegularExpression(part.entry))) << history.toStdString();
         }
@@ -104,7 +139,7 @@ FaultRun runWithFlushesFailingFrom(int failFrom, const QString& file, const QLis
     return result;
 }
 
-void failEachFlushInTurn(const QString& file, const QList<PrintedPart>& parts)
+void failEachFlushInTurn(const FileToDrop& file, const QList<PrintedPart>& parts)
 {
     PrivateCups cups;
     ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
@@ -125,7 +160,7 @@ void failEachFlushInTurn(const QString& file, const QList<PrintedPart>& parts)
 
 TEST(JournalDiskFault, ALabelPdfLosesNothingAndPrintsNothingTwiceWhateverFlushFails)
 {
-    failEachFlushInTurn(QStringLiteral("pedido_01_labels.pdf"),
+    failEachFlushInTurn({QStringLiteral("pedido_01_labels.pdf")},
                         {{"label half", "^pedido_01_processado\\d+_etiqueta\\.pdf$",
                           "pedido_01_processado\\d+\\.pdf INTERROMPIDO"},
                          {"DANFE half", "^pedido_01_processado\\d+_danfe\\.pdf$",
@@ -134,7 +169,22 @@ TEST(JournalDiskFault, ALabelPdfLosesNothingAndPrintsNothingTwiceWhateverFlushFa
 
 TEST(JournalDiskFault, AnA4DocumentLosesNothingAndPrintsNothingTwiceWhateverFlushFails)
 {
-    failEachFlushInTurn(QStringLiteral("boleto_01.pdf"),
+    failEachFlushInTurn({QStringLiteral("boleto_01.pdf")},
                         {{"A4 document", "^boleto_01\\.processado\\d+\\.pdf$",
                           "boleto_01\\.processado\\d+\\.pdf INTERROMPIDO"}});
+}
+
+TEST(JournalDiskFault, AnAlmFileLosesNothingAndPrintsNothingTwiceWhateverFlushFails)
+{
+    // Four labels: a row of three and a row of one, each its own job.
+    const auto write = [](const QString& path) {
+        QFile alm(path);
+        ASSERT_TRUE(alm.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 4; ++i)
+            alm.write(QStringLiteral("ALM\r\n78910001000%1\r\nCamiseta\r\nSKU-FALHA-%1\r\nCor\r\n").arg(i).toUtf8());
+    };
+    const QString interrupted = QStringLiteral("estoque_01_processado\\d+\\.alm INTERROMPIDO");
+    failEachFlushInTurn({QStringLiteral("estoque_01.alm"), write},
+                        {{"first row", {}, interrupted, QStringLiteral("SKU-FALHA-1")},
+                         {"second row", {}, interrupted, QStringLiteral("SKU-FALHA-4")}});
 }
