@@ -19,6 +19,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/SystemRandom.h"
 #include "support/Doubles.h"
+#include "support/PrivateCups.h"
 #include "support/RecordingPrinters.h"
 #include "support/SampleFiles.h"
 
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -388,40 +390,86 @@ void croppingSection()
         p.waitForFinished(-1);
     });
 
-    // Each run twice, in turns: with the journal's records flushed to the disk, as the program
-    // writes them, and written without waiting for the disk; the difference is what the flushes
-    // cost a label PDF.
+    // Each file handled twice, in turns: kept as the program keeps it (the journal's records and
+    // the history's entries flushed to the disk) and written without waiting for the disk, with
+    // no history; the difference is what the flushes cost a label PDF. Once without printing, and
+    // once with both halves printed to a local queue, where the print commands take their share.
+    // The private scheduler points this process's CUPS clients at itself; later sections get
+    // the system's back.
+    const auto restoreCups = qScopeGuard([server = qgetenv("CUPS_SERVER"), root = qgetenv("CUPS_SERVERROOT")] {
+        for (const auto& [name, value] : {std::pair{"CUPS_SERVER", server}, std::pair{"CUPS_SERVERROOT", root}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    PrivateCups cups;
+    const bool canPrint = cups.problem().isEmpty();
+    if (canPrint) {
+        QFile ppd(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"));
+        ppd.open(QIODevice::ReadOnly);
+        cups.addQueue(QStringLiteral("Envios"), ppd.readAll());
+    } else {
+        std::printf("  (no local print queue, prints left out: %s)\n", qPrintable(cups.problem()));
+    }
     const Journal::RecordWriter unflushed = [](QFile& file, const QByteArray& bytes) {
         return file.write(bytes) == bytes.size() && file.flush();
     };
-    std::vector<double> times;
-    std::vector<double> unflushedTimes;
+    auto handle = [&](bool kept, bool printed) {
+        // The print command beside the bench, as beside the program.
+        StageBench bench({QCoreApplication::applicationDirPath()},
+                         kept ? Journal::RecordWriter(Journal::writeToDisk) : unflushed);
+        std::unique_ptr<PrintHistory> history;
+        if (kept) {
+            history = std::make_unique<PrintHistory>(bench.log, bench.state.filePath(PrintHistory::kFileName));
+            history->restore();
+        }
+        bench.window.rule =
+            printed ? QStringLiteral("Etiqueta + Danfe Simplificado") : QStringLiteral("Não imprimir automaticamente");
+        LabelPdfStage stage(bench.log, bench.random, bench.claims, bench.programs, bench.progress);
+        const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
+        QFile::copy(sample, path);
+        const auto start = Clock::now();
+        stage.run({path}, bench.window.inputs());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (bench.log.text(0).contains(QLatin1String(" ERRO")) ||
+            QDir(bench.source.path()).entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files).isEmpty())
+            std::printf("  (the stage failed: %s)\n", qPrintable(bench.log.text(0)));
+        return ms;
+    };
+    struct Pair
+    {
+        std::vector<double> kept;
+        std::vector<double> unkept;
+    };
+    Pair quiet;
+    Pair printing;
     for (int run = 0; run < runs; ++run) {
-        for (const bool flushed : {true, false}) {
-            StageBench bench({}, flushed ? Journal::RecordWriter(Journal::writeToDisk) : unflushed);
-            bench.window.rule = QStringLiteral("Não imprimir automaticamente");
-            LabelPdfStage stage(bench.log, bench.random, bench.claims, bench.programs, bench.progress);
-            const QString path = QDir(bench.source.path()).filePath(QStringLiteral("123_labels.pdf"));
-            QFile::copy(sample, path);
-            const auto start = Clock::now();
-            stage.run({path}, bench.window.inputs());
-            (flushed ? times : unflushedTimes)
-                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            if (QDir(bench.source.path())
-                    .entryList({QStringLiteral("123_processado*_danfe.pdf")}, QDir::Files)
-                    .isEmpty())
-                std::printf("  (the stage made no DANFE half: %s)\n", qPrintable(bench.log.text(0)));
+        quiet.kept.push_back(handle(true, false));
+        quiet.unkept.push_back(handle(false, false));
+        if (canPrint) {
+            printing.kept.push_back(handle(true, true));
+            printing.unkept.push_back(handle(false, true));
         }
     }
-    std::sort(times.begin(), times.end());
-    std::sort(unflushedTimes.begin(), unflushedTimes.end());
-    const double stage = times[times.size() / 2];
-    const double unflushedStage = unflushedTimes[unflushedTimes.size() / 2];
+    auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0.0 : times[times.size() / 2];
+    };
+    const double stage = median(quiet.kept);
     std::printf("%12s %12s %16s\n", "stage ms", "shell ms", "stage/shell");
     std::printf("%12.1f %12.1f %16.3f\n", stage, shell, stage / shell);
-    std::printf("The journal's flushes (goal: under 5 %% of a label PDF's handling)\n");
-    std::printf("%12s %14s %16s\n", "flushed ms", "unflushed ms", "flushes/stage");
-    std::printf("%12.1f %14.1f %15.1f%%\n", stage, unflushedStage, 100.0 * (stage - unflushedStage) / stage);
+    std::printf("The journal's and the history's flushes (goal: under 5 %% of a label PDF's handling)\n");
+    std::printf("%-14s %12s %14s %16s\n", "", "flushed ms", "unflushed ms", "flushes/stage");
+    auto shareRow = [&](const char* what, const Pair& pair) {
+        const double kept = median(pair.kept);
+        const double unkept = median(pair.unkept);
+        std::printf("%-14s %12.1f %14.1f %15.1f%%\n", what, kept, unkept, 100.0 * (kept - unkept) / kept);
+    };
+    shareRow("not printed", quiet);
+    if (canPrint)
+        shareRow("both printed", printing);
 }
 
 // Milliseconds from starting the program until its event loop runs, with the window built and
