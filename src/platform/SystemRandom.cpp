@@ -16,8 +16,13 @@ void SystemRandom::reseed()
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
+    reseedAt(ms.count());
+}
+
+void SystemRandom::reseedAt(std::int64_t tick)
+{
     static const std::uint64_t machine = qHash(QSysInfo::machineHostName(), 0);
-    m_engine.seed(seedOf(ms.count(), QCoreApplication::applicationPid(), machine));
+    m_engine.seed(seedOf(tick, QCoreApplication::applicationPid(), machine));
 }
 
 quint32 SystemRandom::drawNameNumber()

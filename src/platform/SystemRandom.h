@@ -14,6 +14,8 @@ class SystemRandom : public Random
 {
 public:
     void reseed() override;
+    // As reseed(), at a given tick of the system's millisecond count.
+    void reseedAt(std::int64_t tick);
     quint32 drawNameNumber() override;
     quint64 drawTempNumber() override;
 

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Draws the given numbers in turn, then the last one again.
@@ -141,3 +146,32 @@ TEST(SystemRandom, CopiesReseedingInTheSameTickGetSeedsOfTheirOwn)
     EXPECT_NE(here, SystemRandom::seedOf(tick, 4243, 77)) << "another copy on this machine";
     EXPECT_NE(here, SystemRandom::seedOf(tick, 4242, 78)) << "a copy with the same number on another machine";
 }
+
+#ifdef Q_OS_UNIX
+// The same, from two real processes of this machine reseeding at one tick: the name each draws.
+TEST(SystemRandom, TwoProcessesReseedingInTheSameTickDrawNamesOfTheirOwn)
+{
+    constexpr std::int64_t tick = 86'400'123;
+    SystemRandom here;
+    here.reseedAt(tick);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SystemRandom there;
+        there.reseedAt(tick);
+        const quint32 drawn = there.drawNameNumber();
+        const bool written = ::write(pipeEnds[1], &drawn, sizeof drawn) == sizeof drawn;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    quint32 drawnThere = 0;
+    const ssize_t got = ::read(pipeEnds[0], &drawnThere, sizeof drawnThere);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof drawnThere));
+    EXPECT_NE(here.drawNameNumber(), drawnThere);
+}
+#endif
