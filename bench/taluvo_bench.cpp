@@ -63,6 +63,19 @@ double medianMs(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
+// A share's folder times are not trusted: its folders are read at every cycle, or, where its
+// notices tell every change (a Windows share's), when told.
+class ShareTimes : public FolderTimeTrust
+{
+public:
+    explicit ShareTimes(bool told) : m_told(told) {}
+    bool trustsFolderTimes(const QString&) const override { return false; }
+    bool noticesTellChanges(const QString&) const override { return m_told; }
+
+private:
+    bool m_told;
+};
+
 struct IdleEngine
 {
     FakeCycleWindow window;
@@ -71,7 +84,7 @@ struct IdleEngine
     RecordingDesktop desktop;
     SystemRandom random;
     FakeClock clock;
-    SystemFolderTimeTrust folderTimes;
+    std::unique_ptr<FolderTimeTrust> folderTimes;
     std::unique_ptr<SharedWalk> finder;
     ProgramLauncher programs{{}};
     Settings settings;
@@ -89,11 +102,16 @@ struct IdleEngine
         WholeTree,  // a walk of the whole tree at every cycle
         Notices,    // the program's: only the folders that changed are read again
         StampsOnly, // the same, with no notices from the system: every folder's stamp is read
+        ShareEveryTime, // as on a share whose times are not trusted: every folder read
+        ShareTold,      // the same share, whose notices tell its changes
     };
 
     IdleEngine(const QString& source, const QString& destination, Search search)
-        : finder(search == Search::WholeTree ? std::make_unique<SharedWalk>()
-                                             : std::make_unique<SharedWalk>(clock, folderTimes))
+        : folderTimes(search == Search::ShareEveryTime || search == Search::ShareTold
+                          ? std::unique_ptr<FolderTimeTrust>(std::make_unique<ShareTimes>(search == Search::ShareTold))
+                          : std::make_unique<SystemFolderTimeTrust>()),
+          finder(search == Search::WholeTree ? std::make_unique<SharedWalk>()
+                                             : std::make_unique<SharedWalk>(clock, *folderTimes))
     {
         clock.at = QDateTime::currentDateTimeUtc();
         if (search == Search::StampsOnly)
@@ -182,6 +200,41 @@ void idleCycle(const QString& dataFolder)
         std::printf("%8d %8lld %9.1f %9.1f %9.2f %9.2f %10.4f %11.4f %11.3f %12.3f %10.2f %12.3f\n", files,
                     static_cast<long long>(tree.folders().size()), find, wholeMs, idleMs, minute,
                     idleMs / find, idleMs / wholeMs, minute / find, minute / wholeMs, ms[4], ms[4] / find);
+    }
+}
+
+// A source tree on a share whose folder times are not trusted: read whole at every cycle, or
+// where the share's notices tell its changes, read when told and once a minute.
+void shareIdleCycle(const QString& dataFolder)
+{
+    std::printf("\nIdle cycle on a share whose folder times are not trusted (same settings)\n"
+                "every: each cycle reads every folder, as where the share's notices are not relied on;\n"
+                "told: folders read again when a notice tells of a change; minute: 19 idle cycles and one that\n"
+                "reads every folder\n");
+    std::printf("%8s %8s %10s %9s %11s %11s %14s\n", "files", "folders", "every ms", "told ms", "minute ms",
+                "told/every", "minute/every");
+    QTemporaryDir destination;
+    for (int files : {20000, 100000}) {
+        const QString root = handledTree(dataFolder, files);
+        IdleEngine every(root, destination.path(), IdleEngine::Search::ShareEveryTime);
+        IdleEngine told(root, destination.path(), IdleEngine::Search::ShareTold);
+        IdleEngine minute(root, destination.path(), IdleEngine::Search::ShareTold);
+        FileTree tree;
+        tree.walk(root);
+        every.cycle();
+        told.cycle();
+        minute.cycle();
+        const std::vector<double> ms = medianMsInTurns(files >= 100000 ? 9 : 21,
+                                                       {[&] { every.cycle(); }, [&] { told.cycle(); },
+                                                        [&] {
+                                                            *minute.clock.at =
+                                                                minute.clock.at->addMSecs(SharedWalk::kEveryFolderMs);
+                                                            minute.cycle();
+                                                        }});
+        const double perMinute = (19 * ms[1] + ms[2]) / 20;
+        std::printf("%8d %8lld %10.2f %9.2f %11.2f %11.4f %14.4f\n", files,
+                    static_cast<long long>(tree.folders().size()), ms[0], ms[1], perMinute, ms[1] / ms[0],
+                    perMinute / ms[0]);
     }
 }
 
@@ -919,6 +972,8 @@ int main(int argc, char** argv)
     const QString only = args.size() > 2 ? args.at(2) : QString();
     if (only.isEmpty() || only == QLatin1String("idle"))
         idleCycle(dataFolder);
+    if (only.isEmpty() || only == QLatin1String("share"))
+        shareIdleCycle(dataFolder);
     if (only.isEmpty() || only == QLatin1String("lease"))
         leaseCost();
     if (only.isEmpty() || only == QLatin1String("rows"))

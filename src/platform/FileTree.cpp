@@ -73,12 +73,20 @@ private:
             return *known;
         return m_trustedDevices[device] = m_trust->trustsFolderTimes(m_tree.m_folders.last());
     }
+    bool toldOfChanges(quint64 device)
+    {
+        const auto known = m_toldDevices.constFind(device);
+        if (known != m_toldDevices.constEnd())
+            return *known;
+        return m_toldDevices[device] = m_trust->noticesTellChanges(m_tree.m_folders.last());
+    }
 
     FileTree& m_tree;
     const FolderTimeTrust* m_trust; // stamps nothing when null
     const Earlier* m_earlier;
     QSet<QString> m_visited; // real paths of the folders walked
     QHash<quint64, bool> m_trustedDevices;
+    QHash<quint64, bool> m_toldDevices;
 };
 
 qsizetype FileTree::Walker::addFolder(const QString& path, [[maybe_unused]] const QString& realPath,
@@ -91,7 +99,11 @@ qsizetype FileTree::Walker::addFolder(const QString& path, [[maybe_unused]] cons
         using Check = FolderRecord::Check;
         FolderRecord record;
         record.firstFile = m_tree.m_files.size();
-        if (stamp && trusts(stamp->device)) {
+        // A share's times may lag, but where its notices tell every change, if late, the
+        // notice wakes the cycle that reads the folder again; until then it keeps what it held.
+        const bool trusted = stamp && trusts(stamp->device);
+        const bool told = stamp && !trusted && m_tree.m_watch && toldOfChanges(stamp->device);
+        if (trusted || told) {
             record.stamp = *stamp;
             // Watched before its entries are read: a change from then on is told.
 #ifdef Q_OS_WIN
@@ -101,9 +113,9 @@ qsizetype FileTree::Walker::addFolder(const QString& path, [[maybe_unused]] cons
             if (m_tree.m_watch && fd >= 0)
                 record.watch = m_tree.m_watch->watch(fd);
 #endif
-            if (record.watch >= 0 && FolderWatch::kToldAtOnce)
+            if (record.watch >= 0 && (FolderWatch::kToldAtOnce || told))
                 record.check = Check::Watch;
-            else if (!isRecent(*stamp, readAt))
+            else if (trusted && !isRecent(*stamp, readAt))
                 record.check = Check::Stamp;
         }
         m_tree.m_records.append(record);

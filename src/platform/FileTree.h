@@ -46,8 +46,9 @@ public:
     // reads only the folders that may have: a notice from the system (see FolderWatch), or
     // where a folder is not watched, another stamp or a reading too soon after its last change
     // (isRecent). Folders on a file system whose folder times are not trusted are read every
-    // time. The others keep the entries they had. A tree last walked otherwise or from another
-    // root is read whole. Gives whether the listing may differ from the last one.
+    // time, unless the system's notices tell its changes (a Windows share: see
+    // FolderTimeTrust). The others keep the entries they had. A tree last walked otherwise or
+    // from another root is read whole. Gives whether the listing may differ from the last one.
     bool revisit(const QString& root, const FolderTimeTrust& trust,
                  Reading reading = Reading::ChangedFolders);
     // Whether revisits ask the system to tell of changes (the default) or read every stamp.

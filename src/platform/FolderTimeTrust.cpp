@@ -5,18 +5,40 @@
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <windows.h>
+
+#include <string>
 #elif defined(Q_OS_LINUX)
 #include <sys/vfs.h>
 #endif
 
 #ifdef Q_OS_WIN
 
-bool SystemFolderTimeTrust::trustsFolderTimes(const QString& folder) const
+namespace {
+
+// The root of the volume holding the folder, "C:\\" or "\\\\servidor\\pasta\\"; empty when unknown.
+std::wstring volumeOf(const QString& folder)
 {
     wchar_t volume[MAX_PATH];
     const QString native = QDir::toNativeSeparators(QDir(folder).absolutePath());
     if (!GetVolumePathNameW(reinterpret_cast<const wchar_t*>(native.utf16()), volume, MAX_PATH))
+        return {};
+    return volume;
+}
+
+} // namespace
+
+bool SystemFolderTimeTrust::noticesTellChanges(const QString& folder) const
+{
+    const std::wstring volume = volumeOf(folder);
+    return !volume.empty() && GetDriveTypeW(volume.c_str()) == DRIVE_REMOTE;
+}
+
+bool SystemFolderTimeTrust::trustsFolderTimes(const QString& folder) const
+{
+    const std::wstring found = volumeOf(folder);
+    if (found.empty())
         return false;
+    const wchar_t* volume = found.c_str();
     if (GetDriveTypeW(volume) != DRIVE_FIXED)
         return false; // shares, removable and optical drives, RAM disks of unknown kinds
     wchar_t fileSystem[MAX_PATH];

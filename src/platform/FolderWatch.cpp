@@ -208,7 +208,8 @@ void FolderWatch::watchTree(const QString& realRoot)
 
 int FolderWatch::watch(const QString& realPath)
 {
-    if (!m_tree)
+    // A root whose notices the system refused (a share that tells nothing) tells no folder.
+    if (!m_tree || !m_tree->pending)
         return -1;
     const QString path = realPath.toCaseFolded();
     QString within;
@@ -231,6 +232,7 @@ FolderWatch::Notices FolderWatch::takeNotices()
     if (!m_tree)
         return notices;
     Tree& tree = *m_tree;
+    const bool wasTelling = tree.pending;
     // Each call ended gives what it gathered; changes meanwhile wait in the system for the next.
     for (int calls = 0; tree.pending && calls < 64; ++calls) {
         DWORD size = 0;
@@ -276,8 +278,12 @@ FolderWatch::Notices FolderWatch::takeNotices()
         issue();
     }
     notices.lost = std::exchange(tree.lost, false);
-    if (!tree.pending)
+    if (!tree.pending) {
+        // The system stopped telling (a share gone away): what changed until the next watch
+        // goes untold.
+        notices.lost = notices.lost || wasTelling;
         stopTree(); // opened again by the next watchTree()
+    }
     return notices;
 }
 

@@ -4,6 +4,7 @@
 #include "cycle/SharedWalk.h"
 #include "cycle/TreeSearch.h"
 #include "platform/FileTree.h"
+#include "support/Polling.h"
 #include "support/TempTree.h"
 #include "support/WholeCycleRig.h"
 
@@ -32,6 +33,15 @@ public:
         asked << folder;
         return false;
     }
+};
+
+// A share whose folder times are not trusted, but whose notices tell every change, if a moment
+// late, as a Windows share's do.
+class ShareThatTells : public FolderTimeTrust
+{
+public:
+    bool trustsFolderTimes(const QString&) const override { return false; }
+    bool noticesTellChanges(const QString&) const override { return true; }
 };
 
 // The folders, then "folder | name" for each file, in the tree's order, relative to the root.
@@ -200,6 +210,34 @@ TEST_P(Revisit, FoldersOnAFileSystemWhoseTimesAreNotTrustedAreReadEveryTime)
     EXPECT_EQ(listing(revisited, root.path()), freshListing(root.path()));
     EXPECT_TRUE(listing(revisited, root.path()).contains("x/y | c.alm"));
     EXPECT_TRUE(share.asked.contains(root.path()));
+}
+
+// A share's tree is not read whole every few seconds where the system tells its changes: a
+// folder is read again when a notice names it (without notices, every time).
+TEST_P(Revisit, FoldersOfAShareWhoseNoticesTellChangesAreReadWhenTold)
+{
+    TempTree root;
+    root.write("x/a.alm");
+    root.write("x/y/b.alm");
+    root.write("z/c.alm");
+    const ShareThatTells share;
+    FileTree revisited = tree();
+    const bool told = GetParam();
+    revisited.revisit(root.path(), share);
+    EXPECT_EQ(revisited.foldersRead(), 4);
+    revisited.revisit(root.path(), share);
+    EXPECT_EQ(revisited.foldersRead(), told ? 0 : 4);
+
+    root.write("x/y/novo.alm");
+    // Windows tells a moment after the change.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            revisited.revisit(root.path(), share);
+            return listing(revisited, root.path()).contains("x/y | novo.alm");
+        },
+        5000, 50));
+    EXPECT_EQ(revisited.foldersRead(), told ? 1 : 4);
+    EXPECT_EQ(listing(revisited, root.path()), freshListing(root.path()));
 }
 
 // The system keeps a bounded queue of notices for each watch; past it, the notices that do not

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -249,6 +250,41 @@ TEST(FolderTimeTrust, OnlyFixedNtfsDrivesAreTrusted)
         ASSERT_TRUE(QDir(QString::fromLatin1(drive)).exists()) << drive << " is not mapped";
         EXPECT_FALSE(trust.trustsFolderTimes(QString::fromLatin1(drive))) << drive;
     }
+    // Only a share's notices stand in for its times.
+    EXPECT_TRUE(trust.noticesTellChanges(QStringLiteral("N:/")));
+    for (const char* drive : {"R:/", "D:/"})
+        EXPECT_FALSE(trust.noticesTellChanges(QString::fromLatin1(drive))) << drive;
+}
+
+// A source tree on a network drive is not read whole at every cycle: once read, a folder is read
+// again when the system tells of a change in it.
+TEST(FolderWatchOnWindows, ATreeOnANetworkDriveIsReadAgainOnlyWhereAChangeIsTold)
+{
+    ASSERT_TRUE(QDir(QStringLiteral("N:/")).exists()) << "N: is not mapped";
+    QTemporaryDir share(QStringLiteral("N:/arvore-XXXXXX"));
+    ASSERT_TRUE(share.isValid());
+    const QString root = share.path();
+    for (const char* file : {"a/b/velho.alm", "c/outro.alm"}) {
+        const QString path = QDir(root).filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile(path).open(QIODevice::WriteOnly);
+    }
+    const SystemFolderTimeTrust trust;
+    FileTree tree;
+    ASSERT_TRUE(tree.revisit(root, trust));
+    EXPECT_EQ(tree.foldersRead(), 4);
+    EXPECT_FALSE(tree.revisit(root, trust));
+    EXPECT_EQ(tree.foldersRead(), 0) << "an idle revisit read the share";
+
+    const auto told = reinterpret_cast<HANDLE>(tree.noticeDescriptor());
+    QFile(QDir(root).filePath(QStringLiteral("a/b/novo.alm"))).open(QIODevice::WriteOnly);
+    ASSERT_EQ(WaitForSingleObject(told, 5000), DWORD(WAIT_OBJECT_0));
+    EXPECT_TRUE(tree.revisit(root, trust));
+    EXPECT_EQ(tree.foldersRead(), 1);
+    bool found = false;
+    for (const FileTree::File& file : tree.files())
+        found = found || tree.name(file) == QLatin1String("novo.alm");
+    EXPECT_TRUE(found);
 }
 
 // Ghostscript's installer writes its version's GS_DLL under "GPL Ghostscript" (some versions under
