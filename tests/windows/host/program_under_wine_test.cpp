@@ -52,8 +52,9 @@ QImage rasterise(const QString& pdf, const QString& name)
     const QString png = QDir::temp().filePath(QStringLiteral("taluvo-wine-%1.png").arg(name));
     QProcess::execute(QStringLiteral("gs"),
                       {QStringLiteral("-q"), QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r300"),
-                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dFirstPage=1"),
-                       QStringLiteral("-dLastPage=1"), QStringLiteral("-sOutputFile=") + png, pdf});
+                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                       QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+                       QStringLiteral("-sOutputFile=") + png, pdf});
     return QImage(png);
 }
 
@@ -64,7 +65,8 @@ QList<QByteArray> decodeRow(const QImage& page, int labels, DecodeFormat format)
     const QRect ink = darkBounds(page);
     QList<QByteArray> codes;
     for (int i = 0; i < labels; ++i) {
-        const QRect column(ink.left() + i * ink.width() / labels, ink.top(), ink.width() / labels, ink.height());
+        const QRect column(ink.left() + i * ink.width() / labels, ink.top(), ink.width() / labels,
+                           ink.height());
         codes << decodeBarcode(page, format, column).value_or(QByteArray("(nothing)"));
     }
     return codes;
@@ -79,7 +81,8 @@ QList<QStringList> callsIn(const QString& log)
         if (line.trimmed().isEmpty())
             continue;
         QStringList call;
-        for (const QJsonValue& value : QJsonDocument::fromJson(line).object().value(QStringLiteral("call")).toArray())
+        for (const QJsonValue& value :
+             QJsonDocument::fromJson(line).object().value(QStringLiteral("call")).toArray())
             call << value.toString();
         calls << call;
     }
@@ -93,14 +96,16 @@ protected:
     {
         const QString build = qEnvironmentVariable("TALUVO_WINDOWS_BUILD");
         if (build.isEmpty())
-            GTEST_SKIP() << "TALUVO_WINDOWS_BUILD names no Windows build (scripts/test's Windows step sets it)";
+            GTEST_SKIP()
+                << "TALUVO_WINDOWS_BUILD names no Windows build (scripts/test's Windows step sets it)";
         ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
         // The program with its Windows stand-ins beside it, where it looks for them first;
         // its DLLs come from WINEPATH.
         program = programFolder.filePath(QStringLiteral("taluvoprint.exe"));
         ASSERT_TRUE(QFile::copy(build + QStringLiteral("/bin/taluvoprint.exe"), program));
         for (const QString& name : {QStringLiteral("sumatra.exe"), QStringLiteral("gswin64c.exe")})
-            ASSERT_TRUE(QFile::copy(build + QStringLiteral("/bin/fake_program.exe"), programFolder.filePath(name)));
+            ASSERT_TRUE(
+                QFile::copy(build + QStringLiteral("/bin/fake_program.exe"), programFolder.filePath(name)));
     }
 
     void TearDown() override
@@ -126,7 +131,10 @@ protected:
 
     QString callLog() const { return programFolder.filePath(QStringLiteral("calls.jsonl")); }
     QList<QStringList> calls() const { return callsIn(callLog()); }
-    QString programOutput() const { return QString::fromUtf8(readFile(programFolder.filePath("program.err"))); }
+    QString programOutput() const
+    {
+        return QString::fromUtf8(readFile(programFolder.filePath("program.err")));
+    }
 
     PrivateCups cups;
     TempTree programFolder;
@@ -149,23 +157,28 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
     const QString source = work.mkdir(QStringLiteral("Meus Envios"));
     const QString destination = work.mkdir(QStringLiteral("destino"));
     work.write(QStringLiteral("taluvoprint.cfg"),
-               QStringLiteral("gswin64c.exe\r\nEtiqueta + Danfe Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
+               QStringLiteral("gswin64c.exe\r\nEtiqueta + Danfe "
+                              "Simplificado\r\nEnvios\r\nFull\r\nA4\r\n%1\r\n%2\r\n1\r\n*boleto*\r\n")
                    .arg(windowsPath(source), windowsPath(destination))
                    .toUtf8());
-    QFile::copy(QStringLiteral(TEST_DATA_DIR "/produto.txt"), work.filePath(QStringLiteral("Meus Envios/loja_produtos.txt")));
-    work.write(QStringLiteral("Meus Envios/estoque/55.alm"),
-               "ALM\r\nAB-12\r\nProduto 1\r\nSKU-1\r\nCor 1\r\nALM\r\nALM3\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n");
+    QFile::copy(QStringLiteral(TEST_DATA_DIR "/produto.txt"),
+                work.filePath(QStringLiteral("Meus Envios/loja_produtos.txt")));
+    work.write(
+        QStringLiteral("Meus Envios/estoque/55.alm"),
+        "ALM\r\nAB-12\r\nProduto 1\r\nSKU-1\r\nCor 1\r\nALM\r\nALM3\r\nProduto 2\r\nSKU-2\r\nCor 2\r\n");
     SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/123_labels.pdf")));
     SampleLabels::writePdf(work.filePath(QStringLiteral("Meus Envios/boleto de março.pdf")));
 
     start(work.path());
     auto handled = [&] {
         const QStringList files = work.files();
-        return files.filter(QRegularExpression(QStringLiteral("_processado\\d+\\.(txt|alm|pdf)$"))).size() == 3 &&
-               files.filter(QRegularExpression(QStringLiteral("^Meus Envios/boleto de março\\.processado"))).size() == 1;
+        return files.filter(QRegularExpression(QStringLiteral("_processado\\d+\\.(txt|alm|pdf)$"))).size() ==
+                   3 &&
+               files.filter(QRegularExpression(QStringLiteral("^Meus Envios/boleto de março\\.processado")))
+                       .size() == 1;
     };
-    const bool settled = waitFor([&] { return handled() && jobsOf(full).size() >= 1 && jobsOf(envios).size() >= 1; },
-                                 120000);
+    const bool settled =
+        waitFor([&] { return handled() && jobsOf(full).size() >= 1 && jobsOf(envios).size() >= 1; }, 120000);
     running.kill();
     running.waitForFinished();
     ASSERT_TRUE(settled) << "files: " << work.files().join(", ").toStdString() << "; Full jobs "
@@ -206,17 +219,22 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
         EXPECT_EQ(call.mid(0, 2), QStringList({"gswin64c.exe", "-o"}));
         EXPECT_EQ(call[2], halves + (pass == 1 ? "etiqueta.pdf" : "danfe.pdf"));
         EXPECT_EQ(call.mid(3, 4), QStringList({"-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c"}));
-        EXPECT_TRUE(QRegularExpression("^\\[/CropBox \\[[0-9 .]+\\]$").match(call[7]).hasMatch()) << call[7].toStdString();
+        EXPECT_TRUE(QRegularExpression("^\\[/CropBox \\[[0-9 .]+\\]$").match(call[7]).hasMatch())
+            << call[7].toStdString();
         EXPECT_EQ(call.mid(8), QStringList({"-c", " /PAGES pdfmark", "-f", temp}));
     }
     std::sort(sumatra.begin(), sumatra.end());
     ASSERT_EQ(sumatra.size(), 3) << QDebug::toString(sumatra).toStdString();
+    ASSERT_EQ(sumatra[0].size(), 5) << sumatra[0].join('|').toStdString();
     EXPECT_EQ(sumatra[0].mid(0, 4), QStringList({"sumatra.exe", "-print-to", "A4", "-silent"}));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(windowsPath(source)) +
                                    QStringLiteral("\\\\boleto de março\\.processado\\d+\\.pdf$"))
                     .match(sumatra[0].value(4))
                     .hasMatch())
         << sumatra[0].join('|').toStdString();
-    EXPECT_EQ(sumatra.mid(1), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", halves + "danfe.pdf"},
-                                                 {"sumatra.exe", "-print-to", "Envios", "-silent", halves + "etiqueta.pdf"}}));
+    // The halves at their own size; the A4 document above as SumatraPDF fits it by default.
+    EXPECT_EQ(sumatra.mid(1), QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-print-settings",
+                                                   "noscale", "-silent", halves + "danfe.pdf"},
+                                                  {"sumatra.exe", "-print-to", "Envios", "-print-settings",
+                                                   "noscale", "-silent", halves + "etiqueta.pdf"}}));
 }
