@@ -58,6 +58,19 @@ QImage rasterise(const QString& pdf, const QString& name)
     return QImage(png);
 }
 
+// The first page's size in points, as pdfinfo reads it.
+QSize pageSizeOf(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+))"))
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return size.hasMatch() ? QSize(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()))
+                           : QSize();
+}
+
 // Each symbol of a row, left to right: the printed row split into `labels` equal columns of its
 // dark extent, each decoded on its own.
 QList<QByteArray> decodeRow(const QImage& page, int labels, DecodeFormat format)
@@ -150,7 +163,9 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
     // 20 dpi (a Windows label printer brings a driver of its own). So every queue is at 300.
     const QByteArray ppd = readFile(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd");
     const QString envios = cups.addQueue(QStringLiteral("Envios"), ppd, 300);
-    const QString full = cups.addQueue(QStringLiteral("Full"), ppd, 300);
+    // The Full labels' printer has a 100 x 150 mm label of its own name as its paper.
+    const QString full =
+        cups.addQueue(QStringLiteral("Full"), readFile(TEST_DATA_DIR "/etiqueta-100x150.ppd"), 300);
     const QString a4 = cups.addQueue(QStringLiteral("A4"), ppd, 300);
 
     TempTree work;
@@ -185,7 +200,10 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
                          << jobsOf(full).size() << ", Envios jobs " << jobsOf(envios).size() << "\n"
                          << programOutput().toStdString();
 
-    // The Full row and the ALM row, printed through Wine's driver, read back.
+    // The Full row and the ALM row, printed through Wine's driver, read back; each on its
+    // printer's own label.
+    EXPECT_EQ(pageSizeOf(jobsOf(full).first()), QSize(283, 425));
+    EXPECT_EQ(pageSizeOf(jobsOf(envios).first()), QSize(288, 432));
     const QImage fullPage = rasterise(jobsOf(full).first(), QStringLiteral("full"));
     ASSERT_FALSE(fullPage.isNull());
     EXPECT_EQ(decodeRow(fullPage, 2, DecodeFormat::Code128), QList<QByteArray>({"MLB7K2X9Q", "MLB4P8W2Z"}));
@@ -237,4 +255,25 @@ TEST_F(ProgramUnderWine, EveryKindOfFileReachesItsWindowsPrinterOrProgram)
                                                    "noscale", "-silent", halves + "danfe.pdf"},
                                                   {"sumatra.exe", "-print-to", "Envios", "-print-settings",
                                                    "noscale", "-silent", halves + "etiqueta.pdf"}}));
+}
+
+// The paper of a printer whose driver has a 100 x 150 mm label form set, read from the driver
+// by the Windows build's own test (tests/windows/driver_paper_test.cpp) under Wine.
+TEST_F(ProgramUnderWine, TheDriversLabelFormIsReadFromAWindowsPrinter)
+{
+    cups.addQueue(QStringLiteral("EtiquetaLoja"), readFile(TEST_DATA_DIR "/etiqueta-100x150.ppd"), 300);
+    QProcess tests;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALUVO_LABEL_FORM_PRINTER"), QStringLiteral("EtiquetaLoja"));
+    tests.setProcessEnvironment(environment);
+    tests.setProcessChannelMode(QProcess::MergedChannels);
+    tests.start(QStringLiteral("wine"),
+                {qEnvironmentVariable("TALUVO_WINDOWS_BUILD") + QStringLiteral("/bin/windows_tests.exe"),
+                 QStringLiteral("--gtest_filter=DriverPaperOfAPrinter.*")});
+    ASSERT_TRUE(tests.waitForFinished(120000));
+    const QString output = QString::fromUtf8(tests.readAll());
+    EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test.")) &&
+                !output.contains(QStringLiteral("SKIPPED")))
+        << output.toStdString();
 }
