@@ -1,4 +1,4 @@
-// sumatra.exe -print-to "<printer>" [-silent] <file>
+// sumatra.exe -print-to "<printer>" [-print-settings <settings>] [-silent] <file>
 // Prints a PDF on a CUPS queue with lp, so the program can call it as it calls SumatraPDF on
 // Windows. Like SumatraPDF, it shrinks a page larger than the printable area to fit and never
 // enlarges a smaller one. Exits 0 when lp accepted the job, non-zero otherwise.
@@ -12,16 +12,31 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    // Its messages go to standard error in any case: "-silent" asks for what it already does.
-    if (args.size() == 4 && args.at(2) == QLatin1String("-silent"))
-        args.removeAt(2);
-    if (args.size() != 3 || args.at(0) != QLatin1String("-print-to")) {
-        err << "uso: sumatra.exe -print-to \"<impressora>\" [-silent] <arquivo>\n";
+    const QStringList args = app.arguments().mid(1);
+    auto usage = [&err] {
+        err << "uso: sumatra.exe -print-to \"<impressora>\" [-print-settings <ajustes>] [-silent] "
+               "<arquivo>\n";
         return 2;
-    }
+    };
+    if (args.size() < 3 || args.at(0) != QLatin1String("-print-to"))
+        return usage();
     const QString printer = args.at(1);
-    const QString file = args.at(2);
+    const QString file = args.last();
+    const QStringList options = args.mid(2, args.size() - 3);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        // Its messages go to standard error in any case: "-silent" asks for what it already does.
+        if (options.at(i) == QLatin1String("-silent"))
+            continue;
+        // Taken, and CUPS's scaling kept. "noscale", asked for a label half, keeps SumatraPDF
+        // from shrinking a half that fits to a printable area a little short of it; auto-fit
+        // below never shrinks a page that fits, and a half taller than the label is better
+        // shrunk than cut.
+        if (options.at(i) == QLatin1String("-print-settings") && i + 1 < options.size()) {
+            ++i;
+            continue;
+        }
+        return usage();
+    }
     if (!QFileInfo(file).isFile()) {
         err << "arquivo não encontrado: " << file << "\n";
         return 3;

@@ -59,7 +59,11 @@ void PrintLogActions::reprint(const Reprint& reprint)
         const int i = indexOf(m_log, entry);
         if (i < 0)
             continue; // taken back or cleared since it was ticked
-        const QString file = PrintLog::pathOf(m_log.text(i));
+        const QString text = m_log.text(i);
+        const QString file = PrintLog::pathOf(text);
+        // A label half prints again as it printed first, at its own size; a document shrinks to
+        // the paper as before.
+        const bool half = text.startsWith(LogTexts::kLabelHalf) || text.startsWith(LogTexts::kDanfeHalf);
         const Journal::Id record = m_claims.reprinting(file, reprint.printer);
         bool stopped = false;
         const auto ended = qScopeGuard([&] {
@@ -67,7 +71,8 @@ void PrintLogActions::reprint(const Reprint& reprint)
                 m_claims.reprinted(record);
         });
         try {
-            const ProgramResult printed = printPdf(m_programs, reprint.printer, file);
+            const ProgramResult printed =
+                printPdf(m_programs, reprint.printer, file, half ? PdfScale::OwnSize : PdfScale::ShrinkToFit);
             // Ended by the program's end, it may have printed: left open, the next start names
             // it as a kill's would be.
             if (printed.stopped) {

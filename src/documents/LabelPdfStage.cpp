@@ -258,7 +258,8 @@ LabelPdfStage::Outcome LabelPdfStage::handleClaimed(const QString& path, const Q
 std::optional<ProgramResult> LabelPdfStage::tryPrint(const QString& printer, const QString& path)
 {
     try {
-        return printPdf(m_programs, printer, path);
+        // Both halves are cropped to the label's size: each prints at that size.
+        return printPdf(m_programs, printer, path, PdfScale::OwnSize);
     } catch (const ProgramNotFound& missing) {
         m_cause = tellMissing(m_progress, QStringLiteral("SumatraPDF"), missing);
     } catch (...) {

@@ -88,7 +88,7 @@ Stage::End PatternDocumentStage::handleClaimed(const QString& path, const QStrin
     file.handing(kPart, printer);
     ProgramResult printed;
     try {
-        printed = printPdf(m_programs, printer, newName);
+        printed = printPdf(m_programs, printer, newName, PdfScale::ShrinkToFit);
     } catch (const ProgramNotFound& missing) {
         // SumatraPDF is not there: the document is taken again once it is.
         file.notHanded(kPart);

@@ -61,11 +61,27 @@ public:
     virtual QString resolve(const QString& program) const = 0;
 };
 
+// How SumatraPDF fits a PDF page to the printer's paper.
+enum class PdfScale
+{
+    // SumatraPDF's own default: a page larger than the paper's printable area shrinks to it. What a
+    // seller expects of a whole document.
+    ShrinkToFit,
+    // The page prints at its own size: a cropped label half is already the label's size. Shrunk
+    // to a printable area a little short of the label, or to the page of a driver that takes the
+    // paper for another, its codes would print smaller than the carrier's scanners expect.
+    OwnSize,
+};
+
 // Prints a whole PDF on the printer of that name with SumatraPDF's command line. "-silent" makes
 // a file it cannot print end it with a failure instead of waiting on a message box that its
 // hidden window keeps from anyone.
-inline ProgramResult printPdf(const Programs& programs, const QString& printer, const QString& path)
+inline ProgramResult printPdf(const Programs& programs, const QString& printer, const QString& path,
+                              PdfScale scale)
 {
-    return programs.ExecutarPrograma(QStringLiteral("sumatra.exe"),
-                                     {QStringLiteral("-print-to"), printer, QStringLiteral("-silent"), path});
+    QStringList items{QStringLiteral("-print-to"), printer};
+    if (scale == PdfScale::OwnSize)
+        items << QStringLiteral("-print-settings") << QStringLiteral("noscale");
+    items << QStringLiteral("-silent") << path;
+    return programs.ExecutarPrograma(QStringLiteral("sumatra.exe"), items);
 }

@@ -77,8 +77,8 @@ QImage rasterize(const QByteArray& pdf, int dpi)
     const QString job = jobFile(dir, pdf);
     if (job.isEmpty())
         return {};
-    QProcess::execute("pdftoppm",
-                      {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", job, dir.filePath("page")});
+    QProcess::execute(
+        "pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", job, dir.filePath("page")});
     return QImage(dir.filePath("page.png"));
 }
 
@@ -259,6 +259,31 @@ TEST_F(QtPrintersOnCups, ThePageSetUpForAQueueIsTheOneItsDocumentsUse)
     printers.setPageLayout("Configurada",
                            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     EXPECT_EQ(printedPageSize(), QSize(842, 595));
+}
+
+// A label printer whose default paper is a 100 x 150 mm label that no standard size names, under
+// a name of its own or as CUPS names a custom size: the label is drawn on that paper.
+TEST_F(QtPrintersOnCups, AQueueWhosePaperIsACustomLabelPrintsOnThatLabel)
+{
+    const QByteArray named = readFile(TEST_DATA_DIR "/etiqueta-100x150.ppd");
+    ASSERT_FALSE(named.isEmpty());
+    QByteArray bySize = named;
+    bySize.replace("Etiqueta100x150/Etiqueta 100x150mm", "w283h425/100x150mm")
+        .replace("Etiqueta100x150", "w283h425");
+    const struct
+    {
+        const char* queue;
+        QByteArray ppd;
+    } cases[] = {{"Etiqueta100x150", named}, {"EtiquetaW283H425", bySize}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString jobs = s_cups->addQueue(c.queue, c.ppd);
+        QtPrinters printers;
+        printers.setCurrentByName(c.queue);
+        printers.beginDocument();
+        printers.endDocument();
+        EXPECT_EQ(pdfPageSize(s_cups->waitForJob(jobs)), QSize(283, 425));
+    }
 }
 
 // A stopped queue holds its jobs where the user does not look, and one that refuses jobs would

@@ -592,7 +592,8 @@ TEST(WindowLog, ButtonsPressedDuringACycleWaitOnceAndADoubleClickOpensAtOnce)
     for (const QStringList& call : f.fakes.calls())
         if (call.contains(label))
             reprints << call;
-    EXPECT_EQ(reprints, QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-silent", label}}));
+    EXPECT_EQ(reprints, QList<QStringList>({{"sumatra.exe", "-print-to", "Envios", "-print-settings",
+                                             "noscale", "-silent", label}}));
     EXPECT_EQ(log.count(), 1) << "cleared after the reprint; then the double click's path";
     EXPECT_EQ(log.text(0), label);
 }

@@ -119,7 +119,9 @@ TEST_F(ThermalPrinter, SumatraShrinksALabelHalfTallerThanTheLabelInsteadOfCroppi
     ASSERT_TRUE(run("gs", {"-o", half, "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-c",
                            "[/CropBox [27 150 290 575]", "-c", " /PAGES pdfmark", "-f", postScript}));
 
-    ASSERT_TRUE(run(QStringLiteral(SUMATRA_TOOL_PATH), {"-print-to", "Zebra_Sumatra", half}));
+    // As the program asks for a label half.
+    ASSERT_TRUE(run(QStringLiteral(SUMATRA_TOOL_PATH),
+                    {"-print-to", "Zebra_Sumatra", "-print-settings", "noscale", "-silent", half}));
     ASSERT_TRUE(run("lp", {"-d", "Zebra_Lp", half}));
 
     // Shrunk to the label's height, its shape kept: every corner and every code is there.

@@ -87,8 +87,11 @@ TEST(LabelPdfStage, CropsIntoHalvesBesideTheSourceAndPrintsThemOnTheShippingPrin
         {kGhostscript, "-o", rig.temp(), "-sDEVICE=ps2write", "-dNOPAUSE", "-dBATCH", "-f", newName},
         pass2(stem + "etiqueta.pdf", "27 150 290 575", rig.temp()),
         pass2(stem + "danfe.pdf", "290 150 555 575", rig.temp()),
-        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-silent", stem + "etiqueta.pdf"},
-        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-silent", stem + "danfe.pdf"},
+        // Each half is cropped to the label's size and keeps it on the printer's paper.
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-print-settings", "noscale", "-silent",
+         stem + "etiqueta.pdf"},
+        {"sumatra.exe", "-print-to", "Zebra \"ZD220\" Envios", "-print-settings", "noscale", "-silent",
+         stem + "danfe.pdf"},
     };
     EXPECT_EQ(rig.calls(), expected);
     // Each program found its input: the source under its new name, given before anything ran,

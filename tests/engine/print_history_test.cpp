@@ -230,8 +230,8 @@ TEST(PrintHistory, ARestoredEntryIsReprintedAsANewOne)
 
     actions.btnReimprimirClick();
 
-    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra", "-silent",
-                                                  "/envios/123_danfe.pdf"}}));
+    EXPECT_EQ(fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra", "-print-settings",
+                                                  "noscale", "-silent", "/envios/123_danfe.pdf"}}));
 }
 
 // Each entry keeps the time it was made, not that of its last change, across restarts; a change

@@ -74,7 +74,9 @@ TEST(Reprint, TickedEntriesGoToTheShippingPrinterInOrderAndStayTicked)
     b.actions.btnReimprimirClick();
     const QList<QStringList> expected{
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/7_processado2.pdf"},
-        {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
+        // A label half keeps its own size, as when it printed first; the documents shrink to fit.
+        {"sumatra.exe", "-print-to", "Zebra ZD220", "-print-settings", "noscale", "-silent",
+         "/envios/Meus \"Envios\"/123_etiqueta.pdf"},
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "cupons/9.cup"}, // 27-character prefix
         // A bare path's entry has no prefix; the error text appended to it is never sent.
         {"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "bels.pdf"},
@@ -114,7 +116,8 @@ TEST(Reprint, TickingAFileTicksItsDetailsWhichPrintInTheLogsOrder)
 
     b.actions.btnReimprimirClick();
     auto call = [](const char* file) {
-        return QStringList{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", QString::fromUtf8(file)};
+        return QStringList{"sumatra.exe", "-print-to", "Zebra ZD220",          "-print-settings",
+                           "noscale",     "-silent",   QString::fromUtf8(file)};
     };
     EXPECT_EQ(b.fakes.calls(), QList<QStringList>({call("/envios/1_processado5_etiqueta.pdf"),
                                                    call("/envios/1_processado5_danfe.pdf"),
@@ -171,8 +174,8 @@ TEST(Reprint, PrintThatHangsOrFailsMarksItsEntryAndStops)
         b.actions.btnReimprimirClick();
 
         EXPECT_EQ(b.log.text(0), "--- Etiqueta -------------> /b.pdf ERRO AO REIMPRIMIR" + c.note);
-        EXPECT_EQ(b.fakes.calls(),
-                  QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", "/b.pdf"}}));
+        EXPECT_EQ(b.fakes.calls(), QList<QStringList>({{"sumatra.exe", "-print-to", "Zebra ZD220",
+                                                        "-print-settings", "noscale", "-silent", "/b.pdf"}}));
     }
 }
 
@@ -286,8 +289,13 @@ TEST(Reprint, SendsTheEntrysFileWithoutWhatWasAppendedToIt)
     b.actions.btnReimprimirClick();
 
     QList<QStringList> expected;
-    for (int i = 0; i < static_cast<int>(std::size(entries)); ++i)
-        expected.append({"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", file});
+    for (const QString& entry : entries) {
+        if (entry.startsWith("--- Danfe"))
+            expected.append(
+                {"sumatra.exe", "-print-to", "Zebra ZD220", "-print-settings", "noscale", "-silent", file});
+        else
+            expected.append({"sumatra.exe", "-print-to", "Zebra ZD220", "-silent", file});
+    }
     EXPECT_EQ(b.fakes.calls(), expected);
 }
 

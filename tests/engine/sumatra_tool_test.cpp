@@ -27,18 +27,25 @@ int runTool(const QStringList& arguments, const QString& pathFolder)
 
 } // namespace
 
+// The program's calls for a document and for a label half ("noscale"): CUPS shrinks a page
+// larger than the media and leaves a smaller one as it is, for both.
 TEST(SumatraTool, PrintsTheFileOnTheNamedQueueWithLpShrinkingItToFit)
 {
-    FakePrograms fakes;
-    fakes.install(QStringLiteral("lp"));
-    TempTree files;
-    const QString pdf = files.write(QStringLiteral("Envios \"loja\"/-123 etiqueta.pdf"), "%PDF");
+    const QList<QStringList> optionSets{{}, {"-silent"}, {"-print-settings", "noscale", "-silent"}};
+    for (const QStringList& options : optionSets) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        FakePrograms fakes;
+        fakes.install(QStringLiteral("lp"));
+        TempTree files;
+        const QString pdf = files.write(QStringLiteral("Envios \"loja\"/-123 etiqueta.pdf"), "%PDF");
 
-    EXPECT_EQ(runTool({"-print-to", "Zebra ZD220", pdf}, fakes.folder()), 0);
+        EXPECT_EQ(
+            runTool(QStringList{"-print-to", "Zebra ZD220"} + options + QStringList{pdf}, fakes.folder()), 0);
 
-    // "--" keeps a name that begins with a dash from being read as an option.
-    EXPECT_EQ(fakes.calls(),
-              QList<QStringList>({{"lp", "-d", "Zebra ZD220", "-o", "print-scaling=auto-fit", "--", pdf}}));
+        // "--" keeps a name that begins with a dash from being read as an option.
+        EXPECT_EQ(fakes.calls(), QList<QStringList>({{"lp", "-d", "Zebra ZD220", "-o",
+                                                      "print-scaling=auto-fit", "--", pdf}}));
+    }
 }
 
 TEST(SumatraTool, ReportsFailureWithANonZeroExitStatus)
@@ -57,6 +64,8 @@ TEST(SumatraTool, ReportsFailureWithANonZeroExitStatus)
         {"file missing", true, 0, false, {}, -1},
         {"lp missing", false, 0, true, {}, -1},
         {"no printer option", true, 0, true, {"-print", "Zebra"}, -1},
+        {"settings without their value", true, 0, true, {"-print-to", "Zebra", "-print-settings"}, -1},
+        {"an unknown option", true, 0, true, {"-print-to", "Zebra", "-exit-on-print"}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "platform/qt/QtPrinters.h"
 
+#include "platform/DriverPaper.h"
 #include "platform/LabelFonts.h"
 #include "platform/qt/QueueResolution.h"
 
@@ -62,8 +63,8 @@ Canvas& QtPrinters::beginDocument()
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const auto dpi = documentResolution(m_current))
         m_printer->setResolution(*dpi);
-    // The page the user set up for it, else the queue's own paper, as its driver would take
-    // it; Qt would otherwise start from A4.
+    // The page the user set up for it, else the queue's own paper, as its driver has it set: Qt
+    // would otherwise start from A4, and may not know a label form the driver keeps.
     std::optional<QPageLayout> chosen;
     {
         const QMutexLocker lock(&m_layoutsMutex);
@@ -74,7 +75,10 @@ Canvas& QtPrinters::beginDocument()
         m_printer->setPageSize(chosen->pageSize());
         m_printer->setPageOrientation(chosen->orientation());
     } else {
-        m_printer->setPageSize(info.defaultPageSize());
+        std::optional<QPageSize> driverPage;
+        if (const std::optional<DriverPaper::Form> form = DriverPaper::currentForm(m_current))
+            driverPage = DriverPaper::pageSize(*form);
+        m_printer->setPageSize(DriverPaper::labelPage(info.defaultPageSize(), driverPage));
     }
     // The origin is the top-left of the printable area: the page's margins are the printer's
     // own, not Qt's default ones.
