@@ -453,10 +453,21 @@ TEST(WindowCycle, ANoticeToldWhileACycleRunsStartsTheNextCycleAsSoonAsItEnds)
     ASSERT_TRUE(f.folder.exists("origem/55_processado17.alm"));
     ASSERT_TRUE(labelLeftByFirst) << "taken by the same cycle: the case is not met";
 
-    // The label file's own rename is a change too: an idle cycle may follow at once.
-    ASSERT_TRUE(runUntil([&] { return ended.count() >= 2; }, 3000)) << "the label file waits for a tick";
-    EXPECT_LT(sinceFirstEnd.elapsed(), 2000);
+    // Taken by its claim, the label stage's first step: how soon the next cycle started, apart
+    // from how long its Ghostscript and print command then take (seconds under Wine on a busy
+    // machine). The label file's own rename is a change too: an idle cycle may follow at once.
+    qint64 takenAfterMs = -1;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (takenAfterMs < 0 && f.folder.exists("origem/123_processado17.pdf"))
+                takenAfterMs = sinceFirstEnd.elapsed();
+            return ended.count() >= 2;
+        },
+        6000))
+        << "the label file waits for a tick";
     EXPECT_TRUE(f.folder.exists("origem/123_processado17.pdf"));
+    EXPECT_GE(takenAfterMs, 0);
+    EXPECT_LT(takenAfterMs, 2000);
 }
 
 // While its print command runs, a label PDF's entry is its bare path: "Arquivo processado" and
