@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -88,13 +89,7 @@ TForm1::TForm1(Engine& engine, Printers& printers, DisplaySignals& display, cons
     setWindowTitle(kWindowCaption);
     setWindowIcon(QIcon(Pictures::kAppIcon));
     setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Centred; on a screen smaller than the window, its title bar and left edge stay on
-        // the screen (a window's position is its frame's).
-        const QRect available = screen->availableGeometry();
-        const QPoint centred = available.center() - rect().center();
-        move(qMax(centred.x(), available.left()), qMax(centred.y(), available.top()));
-    }
+    placeOnScreen();
 
     Panel3 = new HeaderPanel(m_header, this);
     Panel3->setGeometry(0, 0, kClientWidth, 112);
@@ -351,6 +346,28 @@ void TForm1::FormWindowStateChange()
 void TForm1::sendToTray()
 {
     hide();
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred with its frame, which the system adds once the window exists (the first show);
+    // on a screen smaller than the window, its title bar and left edge stay on the screen (a
+    // window's position is its frame's).
+    const QRect available = screen->availableGeometry();
+    const QPoint centred = available.center() - QRect(QPoint(), frameGeometry().size()).center();
+    move(qMax(centred.x(), available.left()), qMax(centred.y(), available.top()));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!m_placedWithFrame && frameGeometry() != geometry()) {
+        m_placedWithFrame = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm1::bringUp()

@@ -134,10 +134,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Centres the window, frame and all, on the primary screen's work area.
+    void placeOnScreen();
     bool FormCloseQuery();
     // A log button says when its work waits behind a cycle, and while it runs.
     void showLogWork(CycleRunner::LogWork work, CycleRunner::LogWorkState state);
@@ -158,6 +161,7 @@ private:
     Printers& m_printers;
     ErrorBox m_errors;
     const bool m_trayAvailable;
+    bool m_placedWithFrame = false;
 
     Engine& m_engine;
     SettingsController m_settings;

@@ -1,7 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/DesktopStart.h"
 #include "app/ImageList.h"
-#include "app/LayoutPixels.h"
+#include "app/WindowScale.h"
 #include "app/SessionEnd.h"
 #include "app/StartWithSession.h"
 #include "app/TForm1.h"
@@ -53,7 +53,7 @@ int run(int argc, char* argv[])
 {
     keepFreedMemoryForReuse();
     const bool headless = selectOffscreenWithoutDisplay();
-    keepLayoutPixels();
+    scaleWindowToScreens({TForm1::kClientWidth, TForm1::kClientHeight});
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <thread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -260,26 +265,118 @@ QSize roomOf(const QWidget* widget, const QString& caption)
 
 } // namespace
 
-// The window is drawn at its layout's pixels whatever the screen's resolution: under Wine the
-// Windows platform runs this at LogPixels 96 and 144, as a scaling of 100 and 150 %. Every
-// caption fits its control, on the window and on its help panel, no label sized to its text runs
-// into a neighbour, and the title bar and left edge are on the screen. TALUVO_WINDOW_PICTURE
-// names a file for the window's picture (and one ending in "-ajuda" for the help panel's), to
-// be looked at.
+namespace {
+
+// The resolution the user chose for the system (96 is 100 %), as Windows tells it.
+double systemDpi()
+{
+#ifdef Q_OS_WIN
+    HDC device = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(device, LOGPIXELSY);
+    ReleaseDC(nullptr, device);
+    return dpi;
+#else
+    return 96;
+#endif
+}
+
+// The rows of a picture holding ink: the drawn height of a line of text.
+int inkHeight(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The same caption drawn in its face at a pixel size of its own, on white.
+int inkHeightAt(const QLabel* label, int pixelSize)
+{
+    QImage image(4 * pixelSize * label->text().size(), 4 * pixelSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pixelSize, 3 * pixelSize, label->text());
+    painter.end();
+    return inkHeight(image);
+}
+
+} // namespace
+
+// The window is drawn as a whole at the system's scale, lowered only as far as the window with
+// its frame must be to fit the screen's work area: under Wine the Windows platform runs this at
+// LogPixels 96, 120, 144 and 192 on screens of several sizes. The frame lies inside the work
+// area, texts are as high as the system's scale asks (or the lowered factor, where it had to
+// be), every caption fits its control, on the window and on its help panel, and no label sized
+// to its text runs into a neighbour. TALUVO_WINDOW_PICTURE names a file for the window's
+// picture (and one ending in "-ajuda" for the help panel's, one in "-tela" for the whole
+// screen's), to be looked at.
 TEST(WindowLayout, EveryCaptionFitsItsBoxAtTheScreensResolution)
 {
     FormFixture f;
     TForm1& form = f.start();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    std::cout << "drawn by the " << QGuiApplication::platformName().toStdString()
-              << " platform on a screen of " << form.screen()->physicalDotsPerInch() << " dpi, "
-              << form.screen()->logicalDotsPerInch() << " for its fonts\n";
+    const double ratio = form.devicePixelRatioF();
+    // Fitted to the work area where the system's own platform tells it (the offscreen one's
+    // screen is a fixed 800 pixels square, smaller than the window, and keeps the layout's
+    // pixels).
+    const bool fitted = QGuiApplication::platformName() == "windows";
+    const double asked = fitted ? systemDpi() / 96 : ratio;
+    std::cout << "drawn by the " << QGuiApplication::platformName().toStdString() << " platform at "
+              << ratio << " for a system scale of " << asked << ", " << form.screen()->logicalDotsPerInch()
+              << " dpi for its fonts, on a work area of " << form.screen()->availableGeometry().width() * ratio
+              << " x " << form.screen()->availableGeometry().height() * ratio << "\n";
     const QRect screen = form.screen()->availableGeometry();
-    EXPECT_GE(form.frameGeometry().top(), screen.top());
-    EXPECT_GE(form.frameGeometry().left(), screen.left());
+    const QRect frame = form.frameGeometry();
+    EXPECT_GE(frame.top(), screen.top());
+    EXPECT_GE(frame.left(), screen.left());
+    const bool lowered = ratio < asked - 0.005;
+    if (fitted && ratio > 0.5) {
+        EXPECT_TRUE(screen.contains(frame)) << "frame " << frame.x() << ',' << frame.y() << ' ' << frame.width()
+                                            << 'x' << frame.height() << " on " << screen.width() << 'x'
+                                            << screen.height();
+    }
+    EXPECT_LE(ratio, asked + 0.005) << "never larger than the system's scale";
+    if (fitted && lowered) {
+        // Only as far as it must be: the frame meets the work area's edges in one direction.
+        EXPECT_TRUE(screen.height() - frame.height() < 0.02 * frame.height() ||
+                    screen.width() - frame.width() < 0.02 * frame.width())
+            << "lowered to " << ratio << " with room left";
+    }
+    // The header's caption as drawn, against the same caption at the pixel size the system's
+    // scale asks of its points (scaled down as the window was, where it was).
+    auto* caption = qobject_cast<QLabel*>(f.control("Label1"));
+    ASSERT_NE(caption, nullptr);
+    const int drawn = inkHeight(caption->grab().toImage());
+    const int wanted = inkHeightAt(caption, qRound(caption->font().pointSizeF() * 96 / 72 * ratio));
+    const int askedHeight = inkHeightAt(caption, qRound(caption->font().pointSizeF() * 96 / 72 * asked));
+    std::cout << "the header's caption is " << drawn << " pixels high; the system's scale asks " << askedHeight
+              << "\n";
+    EXPECT_NEAR(drawn, wanted, 0.1 * wanted);
+    if (!lowered) {
+        EXPECT_NEAR(drawn, askedHeight, 0.1 * askedHeight);
+    }
 
     QString picture = qEnvironmentVariable("TALUVO_WINDOW_PICTURE");
+    if (!picture.isEmpty() && fitted) {
+        // The whole screen too, where the frame and its place on the work area show.
+        QString whole = picture;
+        whole.insert(whole.lastIndexOf(u'.'), QStringLiteral("-tela"));
+        EXPECT_TRUE(form.screen()->grabWindow(0).save(whole));
+    }
     for (const bool help : {false, true}) {
         SCOPED_TRACE(help ? "with the help panel" : "the window");
         f.control("panelAjuda")->setVisible(help);

@@ -1,4 +1,5 @@
-#include "app/LayoutPixels.h"
+#include "app/TForm1.h"
+#include "app/WindowScale.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
     // draws the window at the system's resolution).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    keepLayoutPixels();
+    scaleWindowToScreens({TForm1::kClientWidth, TForm1::kClientHeight});
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

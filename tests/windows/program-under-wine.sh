@@ -2,12 +2,12 @@
 # The real taluvoprint.exe under Wine, for what only Windows does at the program's edges: a second
 # start in the same folder handing over through the named pipe, --desktop-start settling in
 # %LOCALAPPDATA%\taluvoprint, a file another Windows program holds open for writing waiting for a
-# later cycle; a session's end cancelled and then carried out; the window at a scaling of 100 and
-# 150 %; then the installer: silent install (starting with Windows as the program's own setting
-# does), the installed program starting with the windows platform under Xvfb, copies started
-# from other folders ended by the installer or, one out of reach, stopping it before any change,
-# started from its Start-menu shortcut printing an A4 document, installed again over that
-# running copy, silent uninstall ending it and leaving the user's settings.
+# later cycle; a session's end cancelled and then carried out; the window at the system's scale
+# on screens of three sizes; then the installer: silent install (starting with Windows as the
+# program's own setting does), the installed program starting with the windows platform under
+# Xvfb, copies started from other folders ended by the installer or, one out of reach, stopping
+# it before any change, started from its Start-menu shortcut printing an A4 document, installed
+# again over that running copy, silent uninstall ending it and leaving the user's settings.
 #
 #   tests/windows/program-under-wine.sh <Windows build folder> <Qt/libzint prefix> <dist folder>
 set -euo pipefail
@@ -163,23 +163,63 @@ outcome="$(timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/sessi
 wineserver -k 2>/dev/null || true
 step "asked whether the session may end, then told it was cancelled, it printed the next document; told the session ends, it ended with 0"
 
-echo "-- the window at a scaling of 100 and 150 %"
-# The windows platform under Xvfb at Windows' resolution for each scaling (LogPixels 96 and 144),
-# on a screen lower and narrower than the window. The pictures stay in the build folder.
-for dpi in 96 144; do
+echo "-- the window at the system's scale, whole on the screen"
+# The windows platform under Xvfb at Windows' resolution for each scaling (LogPixels 96, 120, 144
+# and 192: 100, 125, 150 and 200 %) on screens of 1366 x 768, 1920 x 1080 and 3840 x 2160; the
+# cases that matter most first. TALUVO_WINDOW_SCALES picks some ("144@1920x1080 96@1366x768").
+# The pictures stay in the build folder, named by dpi and screen size.
+scales="${TALUVO_WINDOW_SCALES:-144@1920x1080 96@1366x768 192@3840x2160 120@1366x768 144@1366x768 192@1920x1080 96@1920x1080 120@1920x1080 96@3840x2160 120@3840x2160 144@3840x2160 192@1366x768}"
+pictures="$winbuild/window-pictures"
+mkdir -p "$pictures"
+for scale in $scales; do
+  dpi="${scale%@*}" size="${scale#*@}"
+  started_at=$SECONDS
   wineserver -k 2>/dev/null || true
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
-  outcome="$(cd "$winbuild" && TALUVO_WINDOW_PICTURE="$(windows_path "$winbuild/window-$dpi.png")" timeout 180 \
-    xvfb-run -a -s "-screen 0 1024x600x24" env WINEQT_QPA_PLATFORM=windows wine bin/app_tests.exe \
+  outcome="$(cd "$winbuild" && TALUVO_WINDOW_PICTURE="$(windows_path "$pictures/window-$dpi-$size.png")" timeout 180 \
+    xvfb-run -a -s "-screen 0 ${size}x24" env WINEQT_QPA_PLATFORM=windows wine bin/app_tests.exe \
     --gtest_brief=1 --gtest_filter=WindowLayout.EveryCaptionFitsItsBoxAtTheScreensResolution 2>&1)" ||
-    fail "the window at LogPixels $dpi: $outcome"
-  grep -q "drawn by the windows platform .* 96 for its fonts" <<<"$outcome" || fail "not drawn as asked: $outcome"
+    fail "the window at LogPixels $dpi on $size: $outcome"
+  grep -q "drawn by the windows platform" <<<"$outcome" || fail "not drawn by the windows platform: $outcome"
+  step "LogPixels $dpi on $size: $(grep -o 'drawn by .*' <<<"$outcome" | sed 's/drawn by the windows platform //') ($((SECONDS - started_at)) s)"
 done
+# The real program, as a seller starts it the first time (no settings: its window shows), at
+# 150 % on 1920 x 1080: its window is drawn larger than the layout's pixels and lies whole on
+# the screen.
+cat >"$work/shown.sh" <<'SCRIPT'
+folder="$1" program="$2" picture="$3"
+cd "$folder"
+env -u WINEQT_QPA_PLATFORM wine "$program" >"$folder/run.err" 2>&1 &
+running=$!
+window=""
+for _ in $(seq 300); do
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F '"TaluvoPrint - Vers' | awk '{print $1}' | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "the window did not show: $(cat "$folder/run.err")"; exit 1; }
+sleep 3 # painted
+xwininfo -id "$window"
+xwd -root -silent >"$folder/screen.xwd" && /usr/bin/convert "xwd:$folder/screen.xwd" "png:$picture"
+kill $running
+SCRIPT
+wineserver -k 2>/dev/null || true
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+mkdir -p "$work/primeira"
+shown="$(timeout 180 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/shown.sh" "$work/primeira" \
+  "$work/programa/taluvoprint.exe" "$pictures/program-144-1920x1080.png" 2>&1)" || fail "the program's window: $shown"
+read -r x y width height < <(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+  /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}' <<<"$shown")
+[ "$width" -gt 1600 ] && [ "$height" -gt 940 ] || fail "the window at 150 % is $width x $height: not scaled"
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1920 ] && [ $((y + height)) -le 1080 ] ||
+  fail "the window at $x,$y $width x $height is not whole on the 1920 x 1080 screen"
+step "the real program at 150 % on 1920 x 1080: its window $width x $height at $x,$y: $pictures/program-144-1920x1080.png"
 wineserver -k 2>/dev/null || true
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 wineserver -w
-step "every caption fits its box at LogPixels 96 and 144, title bar on a smaller screen: $winbuild/window-{96,144}{,-ajuda}.png"
+step "every caption fits, the frame inside the work area, texts at the scale: $pictures/window-<dpi>-<size>{,-ajuda,-tela}.png"
 
 echo "-- installer"
 setup="$(ls "$dist"/taluvoprint-*-setup.exe | head -n 1)"

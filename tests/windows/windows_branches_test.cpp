@@ -21,10 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -359,4 +361,17 @@ TEST(ProgramFile, CarriesItsVersionInformationIconAndManifest)
     const QByteArray text(bytes, SizeofResource(file, manifest));
     EXPECT_TRUE(text.contains("<longPathAware")) << text.constData();
     EXPECT_TRUE(text.contains("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a")) << "Windows 10 and 11";
+    // Aware of each monitor's scale, as Windows reads it: an element in the wrong namespace is
+    // ignored, and the program is then stretched as a bitmap.
+    QMap<QString, QString> dpiSettings;
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name().startsWith(u"dpiAware")) {
+            const QString key = reader.namespaceUri().toString() + u' ' + reader.name().toString();
+            dpiSettings[key] = reader.readElementText();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(dpiSettings.value("http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness"), "PerMonitorV2");
+    EXPECT_EQ(dpiSettings.value("http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware"), "true/pm");
 }
