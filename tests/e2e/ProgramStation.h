@@ -35,6 +35,9 @@ struct Station
     TempTree work;
     QString destination = work.mkdir(QStringLiteral("destino"));
     QProcess program;
+    // The CUPS queues its settings name: labels and DANFEs, and A4 documents.
+    QString shippingQueue = QStringLiteral("Envios");
+    QString a4Queue = QStringLiteral("A4");
 
     QString journal() const { return work.filePath(QStringLiteral("taluvoprint.journal")); }
     QString history() const
@@ -47,8 +50,8 @@ struct Station
     {
         work.write(QStringLiteral("taluvoprint.cfg"),
                    QStringLiteral("gs\r\nEtiqueta + Danfe "
-                                  "Simplificado\r\nEnvios\r\nEnvios\r\nA4\r\n%1\r\n%2\r\n1\r\n%3\r\n")
-                       .arg(source, destination, documents)
+                                  "Simplificado\r\n%1\r\n%1\r\n%2\r\n%3\r\n%4\r\n1\r\n%5\r\n")
+                       .arg(shippingQueue, a4Queue, source, destination, documents)
                        .toUtf8());
     }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -64,16 +65,29 @@ Jobs jobsOf(const QStringList& queues, const QStringList& skip = {})
     return jobs;
 }
 
+// The two queues of one run, by name and by the folder their jobs are saved in.
+struct Queues
+{
+    QString shipping;
+    QString a4;
+    QString enviosFolder;
+    QString a4Folder;
+};
+
 // `file` (a label PDF, an A4 document or an ALM file), the journal's flushes failing from
 // `failFrom` on (0: never), then a start on a healthy disk. What the queues got is checked here
 // against `parts`; returns the flush count.
 FaultRun runWithFlushesFailingFrom(int failFrom, const FileToDrop& file, const QList<PrintedPart>& parts,
-                                   const QString& envios, const QString& a4)
+                                   const Queues& queues)
 {
     FaultRun result;
     TempTree shared;
     const QString source = shared.mkdir(QStringLiteral("origem"));
+    const QString& envios = queues.enviosFolder;
+    const QString& a4 = queues.a4Folder;
     Station station;
+    station.shippingQueue = queues.shipping;
+    station.a4Queue = queues.a4;
     station.configure(source);
     file.write(QDir(source).filePath(file.name));
     const QStringList jobsBefore = jobsOf({envios, a4}).files;
@@ -144,16 +158,29 @@ void failEachFlushInTurn(const FileToDrop& file, const QList<PrintedPart>& parts
     PrivateCups cups;
     ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
     const QByteArray ppd = readFile(QStringLiteral(TEST_DATA_DIR "/../../tools/cups/label-saver.ppd"));
-    const QString envios = cups.addQueue(QStringLiteral("Envios"), ppd);
-    const QString a4 = cups.addQueue(QStringLiteral("A4"), ppd);
+    auto queuesOfRun = [&](int failFrom) {
+        const QString shipping = QStringLiteral("Envios_%1").arg(failFrom);
+        const QString a4 = QStringLiteral("A4_%1").arg(failFrom);
+        return Queues{shipping, a4, cups.addQueue(shipping, ppd), cups.addQueue(a4, ppd)};
+    };
 
-    const int healthy = runWithFlushesFailingFrom(0, file, parts, envios, a4).journalFlushes;
+    const int healthy = runWithFlushesFailingFrom(0, file, parts, queuesOfRun(0)).journalFlushes;
     // At least a claim, a hand-over and an end of a part, and a close.
     ASSERT_GE(healthy, 4);
+    // The runs wait on the program most of their time: a few at once, each a station with
+    // queues of its own.
+    QList<Queues> queues;
+    for (int failFrom = 1; failFrom <= healthy; ++failFrom)
+        queues << queuesOfRun(failFrom);
+    QThreadPool runs;
+    runs.setMaxThreadCount(4);
     for (int failFrom = 1; failFrom <= healthy; ++failFrom) {
-        SCOPED_TRACE(testing::Message() << "flushes failing from the " << failFrom << "th of " << healthy);
-        runWithFlushesFailingFrom(failFrom, file, parts, envios, a4);
+        runs.start([&, failFrom] {
+            SCOPED_TRACE(testing::Message() << "flushes failing from the " << failFrom << "th of " << healthy);
+            runWithFlushesFailingFrom(failFrom, file, parts, queues.at(failFrom - 1));
+        });
     }
+    runs.waitForDone();
 }
 
 } // namespace
