@@ -1,6 +1,7 @@
 #include "platform/ProgramLauncher.h"
 
 #include "platform/HelperNames.h"
+#include "platform/ProcessEnd.h"
 #include "platform/ProcessWindow.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
     for (;;) {
         const milliseconds ran = duration_cast<milliseconds>(steady_clock::now() - started);
         const milliseconds wait = std::clamp(m_bound - ran, milliseconds{1}, kSlice);
-        if (process.waitForFinished(static_cast<int>(wait.count())) ||
+        if (waitForProcessEnd(process, static_cast<int>(wait.count())) ||
             process.state() == QProcess::NotRunning) {
             ProgramResult result{process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
             // A session's end signals the program and its helpers at once, in no set order: a
@@ -144,7 +145,7 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
                 qCWarning(lcPrograms)
                     << path << "did not end within" << m_bound.count() << "ms and was ended";
             process.kill();
-            process.waitForFinished(-1);
+            waitForProcessEnd(process, -1);
             return {process.exitCode(), true, !stopping, stopping};
         }
         const seconds whole = duration_cast<seconds>(elapsed);
