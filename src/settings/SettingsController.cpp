@@ -28,6 +28,9 @@ QString SettingsController::patternsPath() const
 void SettingsController::formCreate(const QStringList& printerNames)
 {
     m_form.setStatus(QStringLiteral("Criando lista de impressoras..."));
+    // Told before the printers: a first start on a machine without any must still show the
+    // window whose status bar says so.
+    m_firstStart = !QFile::exists(mainPath());
     m_form.setPrinterItems(PrinterGroup::Envios, printerNames);
     if (printerNames.isEmpty()) {
         m_form.setStatus(

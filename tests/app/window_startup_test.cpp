@@ -82,6 +82,18 @@ TEST(WindowStartup, NoPrinterStopsStartupAndMemosKeepTheirText)
     EXPECT_EQ(memoShown(f, "txtExt"), "txtExt");
     EXPECT_EQ(memoShown(f, "txtExt2"), "txtExt");
     EXPECT_EQ(f.control<QComboBox>("cbGhost")->currentText(), "gswin32c.exe") << "no settings are loaded";
+    EXPECT_FALSE(form.isVisible()) << "a later start stays in the tray";
+}
+
+// With nothing saved yet the seller has never seen the window: it shows, saying why nothing
+// can work yet, however early the start stopped.
+TEST(WindowStartup, AFirstStartWithoutPrintersShowsTheWindowThatSaysSo)
+{
+    FormFixture f(QStringList{});
+    TForm1& form = f.start();
+    EXPECT_EQ(form.statusText(), "Sem impressoras instaladas, não é possível utilizar este aplicativo.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(f.notifier.informed.size(), 1);
 }
 
 TEST(WindowStartup, SavedSettingsAreShownAndSaveWritesThemBackByteForByte)
