@@ -175,8 +175,9 @@ timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   installer=$!
   wine "$2" 180 || exit 1
   wait $installer || { echo "the installer ended with $?"; exit 1; }
-  for _ in $(seq 600); do pgrep -f "Taluvo Print.taluvoprint\.exe" >/dev/null && break; sleep 0.1; done
-  pgrep -f "Taluvo Print.taluvoprint\.exe" >/dev/null && echo "started" || echo "not started"
+  started() { [ -n "$(prefix_pgrep "Taluvo Print.taluvoprint\.exe")" ]; }
+  for _ in $(seq 600); do started && break; sleep 0.1; done
+  started && echo "started" || echo "not started"
   wineserver -k' _ "$setup" "$winbuild/bin/installer_pages.exe" >"$work/pages.out" 2>&1 </dev/null || status=$?
 outcome="$(tr -d '\r' <"$work/pages.out")" # a Windows program writes CR LF
 [ "$status" = 0 ] || fail "the installer's pages: $outcome"

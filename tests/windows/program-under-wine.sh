@@ -305,7 +305,7 @@ step "installed silently, started from the Start menu and printed the A4 documen
 
 # Installed again over the running copy, as an update: a file the older version listed that
 # this one no longer has goes; the copy ends, and one copy of the new files runs and prints.
-copies() { pgrep -f 'Taluvo Print.taluvoprint\.exe' | sort; }
+copies() { prefix_pgrep 'Taluvo Print.taluvoprint\.exe' | sort; }
 running="$(copies)"
 [ "$(echo "$running" | grep -c .)" = 1 ] || fail "not one installed copy running: $running"
 printf 'obsoleto\r\n' >"$installed/obsoleto.dll"

@@ -43,3 +43,14 @@ wine_ready() {
     wineserver -w
   fi
 }
+
+# The processes of this Wine prefix whose command line matches the pattern: those of another
+# prefix, a second test run on the machine, are not this run's.
+prefix_pgrep() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+export -f prefix_pgrep
