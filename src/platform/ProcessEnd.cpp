@@ -5,51 +5,48 @@
 #ifdef Q_OS_WIN
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QThread>
+#include <QWinEventNotifier>
 #include <windows.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
+#endif
 
-bool waitForProcessEnd(QProcess& process, int ms)
+bool waitForProcessEnd(QProcess& process, int msecs)
 {
-    // QProcess hears of a child's end from a thread-pool wait on its handle. Its own
-    // waitForFinished() takes the end by itself and then drops that wait; on Wine the pool can
-    // still run the wait's callback after it was dropped, on the freed notifier: a crash, or
-    // memory written after its release. So the end is only watched here, and QProcess takes it
-    // from the callback's own event, once the callback has run.
+#ifdef Q_OS_WIN
     if (process.state() == QProcess::NotRunning)
         return true;
-    const HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process.processId()));
-    if (!handle)
-        return process.waitForFinished(ms);
-    const DWORD waited = WaitForSingleObject(handle, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
-    CloseHandle(handle);
-    if (waited != WAIT_OBJECT_0)
+    // QProcess makes the notifier only on a thread with an event dispatcher. Without one its own
+    // wait involves no thread pool.
+    const QPointer<QWinEventNotifier> notifier =
+        process.findChild<QWinEventNotifier*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notifier)
+        return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
+    const QDeadlineTimer deadline(msecs);
+    // The notifier's handle is the process's, which QProcess keeps open as long as the notifier.
+    const DWORD within = deadline.isForever() ? INFINITE : static_cast<DWORD>(deadline.remainingTime());
+    if (WaitForSingleObject(notifier->handle(), within) != WAIT_OBJECT_0)
         return false;
-
-    // The callback follows the end within moments; should it never come, QProcess takes the
-    // end by itself after all.
-    constexpr int kCallbackBoundMs = 10000;
-    const QDeadlineTimer bound(kCallbackBoundMs);
+    // Ended: the callback posts its event in a moment, past `msecs` if need be. That event alone
+    // is delivered (no other of this thread's), and QProcess takes the end from it as its event
+    // loop would, destroying the notifier only after the callback. Should the event never come,
+    // QProcess takes the end by itself after all rather than leaving the cycle waiting for good.
+    constexpr int kEventBoundMs = 10000;
+    const QDeadlineTimer eventBound(kEventBoundMs);
     for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::WinEventAct);
-        if (process.state() == QProcess::NotRunning)
+        QCoreApplication::sendPostedEvents(notifier, QEvent::WinEventAct);
+        if (!notifier || process.state() == QProcess::NotRunning)
             return true;
-        if (bound.hasExpired()) {
-            qCWarning(lcPrograms) << process.program() << "ended but its end was not told";
-            return process.waitForFinished(-1);
+        if (eventBound.hasExpired()) {
+            qCWarning(lcPrograms) << process.program() << "ended, but Qt did not tell its end";
+            return process.waitForFinished(-1) || process.state() == QProcess::NotRunning;
         }
         QThread::msleep(1);
     }
-}
-
 #else
-
-bool waitForProcessEnd(QProcess& process, int ms)
-{
-    return process.waitForFinished(ms);
-}
-
+    return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
 #endif
+}

@@ -124,8 +124,7 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
     for (;;) {
         const milliseconds ran = duration_cast<milliseconds>(steady_clock::now() - started);
         const milliseconds wait = std::clamp(m_bound - ran, milliseconds{1}, kSlice);
-        if (waitForProcessEnd(process, static_cast<int>(wait.count())) ||
-            process.state() == QProcess::NotRunning) {
+        if (waitForProcessEnd(process, static_cast<int>(wait.count()))) {
             ProgramResult result{process.exitCode(), process.exitStatus() == QProcess::CrashExit, false};
             // A session's end signals the program and its helpers at once, in no set order: a
             // helper that died by a signal while the program's own end arrives was ended by the

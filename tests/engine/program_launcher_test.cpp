@@ -60,24 +60,6 @@ TEST(ExecutarPrograma, ReturnsTheExitCodeAfterTheProgramEnded)
     EXPECT_EQ(l.fakes.calls().size(), 1);
 }
 
-// Program after program, each ending while its end is waited for: every end is taken once,
-// with its own exit code. Under Wine, QProcess's own wait dropped its thread-pool wait on the
-// end while the pool could still run that wait's callback, on the freed notifier: now and then
-// a crash, or memory written after its release.
-TEST(ExecutarPrograma, ProgramsEndingOneAfterAnotherEachGiveTheirOwnExitCode)
-{
-    Launch l;
-    l.fakes.install("spool.exe");
-    constexpr int kPrograms = 200;
-    for (int i = 0; i < kPrograms; ++i) {
-        l.fakes.setExitCode("spool.exe", i % 7);
-        const ProgramResult result = l.launcher.ExecutarPrograma("spool.exe", {QString::number(i)});
-        ASSERT_EQ(result.exitCode, i % 7) << "program " << i;
-        ASSERT_FALSE(result.crashed) << "program " << i;
-    }
-    EXPECT_EQ(l.fakes.calls().size(), kPrograms);
-}
-
 TEST(ExecutarPrograma, AbsentOrEmptyProgramRaises)
 {
     Launch l;

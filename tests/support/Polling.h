@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessEnd.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
@@ -26,13 +28,14 @@ struct ToolRun
     QString output;
 };
 
-// Runs one of the system's own programs and takes what it printed, both channels together.
+// Runs one of the system's own programs and takes what it printed, both channels together. Its
+// end is waited for as the launcher waits (platform/ProcessEnd.h), safe on Wine's thread pool.
 inline ToolRun run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(30000))
+    if (!process.waitForStarted() || !waitForProcessEnd(process, 30000))
         return {-1, program + QStringLiteral(" did not run: ") + process.errorString()};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAll())};

@@ -170,7 +170,8 @@ wine reg delete "$run_key" /v TaluvoPrint /f >/dev/null 2>&1 || true
 wineserver -k 2>/dev/null || true
 # The output goes to a file: the program "Concluir" starts keeps what it inherited open.
 status=0
-timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+# xvfb-run's shell drops exported functions: the one this needs goes in with the script.
+timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f prefix_pgrep)"'
   wine "$1" >/dev/null 2>&1 &
   installer=$!
   wine "$2" 180 || exit 1

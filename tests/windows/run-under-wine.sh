@@ -104,10 +104,10 @@ for program in engine_tests app_tests windows_tests; do
     crashed="$(grep -a -E '^\[ RUN +\] ' "$log" | tail -n1 | sed -E 's/^\[ RUN +\] //' || true)"
     # Qt hears of a process's end on the system's thread pool, and its waitForFinished() drops
     # that wait while Wine's pool may still run its callback, on freed memory. The program's own
-    # waits no longer go through it (src/platform/ProcessEnd.cpp), but the tests' own runs of the
-    # system's tools (reg.exe, say) still do: that crash alone, in Qt's code under the thread
-    # pool, is taken for Wine's. The test it hit and those not yet run run once more, and must
-    # then pass. Any other crash, or a second one, fails the step.
+    # waits and the tests' runs of Wine's tools no longer go through it (src/platform/ProcessEnd.h);
+    # until many runs have shown that crash gone, it alone, in Qt's code under the thread pool, is
+    # taken for Wine's. The test it hit and those not yet run run once more, and must then pass.
+    # Any other crash, or a second one, fails the step.
     if [ -n "$crashed" ] && grep -q 'tp_object_execute' "$log" && grep -q 'in qt6core' "$log"; then
       echo "   $program.exe crashed in Qt's code on Wine's thread pool during $crashed; it and the tests not yet run run once more"
       grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" && status=1

@@ -53,4 +53,3 @@ prefix_pgrep() {
   done
   return 0
 }
-export -f prefix_pgrep
