@@ -112,10 +112,13 @@ ProgramResult ProgramLauncher::ExecutarPrograma(const QString& program, const QS
     hideProcessWindow(process);
     qCDebug(lcPrograms) << "starting" << path << items;
     process.start();
-    if (!process.waitForStarted(-1))
+    if (!process.waitForStarted(-1)) {
+        // The stages tell such a file's error without the reason: it is kept here.
+        qCWarning(lcPrograms) << path << "could not be started:" << process.errorString();
         throw ProgramStartError(QStringLiteral("Não foi possível iniciar %1: %2")
                                     .arg(program, process.errorString())
                                     .toStdString());
+    }
 
     using namespace std::chrono;
     constexpr milliseconds kSlice{100};

@@ -311,7 +311,7 @@ TEST(LabelPdfStage, GhostscriptPassThatFailsMarksTheFileAndGoesOn)
         EXPECT_EQ(rig.run({first, second}), Stage::End::Completed);
 
         const QStringList entries = rig.entries();
-        ASSERT_EQ(entries.size(), 4);
+        ASSERT_EQ(entries.size(), 4) << entries.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(entries.at(0), kFaulty + rig.source.filePath("a_processado17.pdf") + c.errorText);
         EXPECT_EQ(entries.at(1), kProcessed + rig.source.filePath("b_processado17.pdf"));
         EXPECT_EQ(rig.sumatraFiles(), QStringList({rig.source.filePath("b_processado17_etiqueta.pdf"),
