@@ -99,7 +99,8 @@ for program in engine_tests app_tests windows_tests; do
   echo "-- $program.exe under Wine"
   started=$SECONDS
   log="$build/$program.wine.log"
-  run_tests "$program" "$filter" "$log" || status=1
+  result=0
+  run_tests "$program" "$filter" "$log" || result=1
   if ! grep -q '^\[==========\] .* ran\.' "$log"; then
     crashed="$(grep -a -E '^\[ RUN +\] ' "$log" | tail -n1 | sed -E 's/^\[ RUN +\] //' || true)"
     # Qt hears of a process's end on the system's thread pool, and its waitForFinished() drops
@@ -110,15 +111,29 @@ for program in engine_tests app_tests windows_tests; do
     # Any other crash, or a second one, fails the step.
     if [ -n "$crashed" ] && grep -q 'tp_object_execute' "$log" && grep -q 'in qt6core' "$log"; then
       echo "   $program.exe crashed in Qt's code on Wine's thread pool during $crashed; it and the tests not yet run run once more"
-      grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" && status=1
+      result=0
+      grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" && result=1
       finished="$(grep -a -E '^\[ +(OK|FAILED) +\] [^ ,]+(,| \()' "$log" | sed -E 's/^\[ +(OK|FAILED) +\] ([^ ,]+).*/\2/' | paste -sd: - || true)"
-      run_tests "$program" "$filter${finished:+:$finished}" "$log.again" || status=1
-      ran_whole "$log.again" || { echo "   $program.exe failed or crashed again"; status=1; }
+      run_tests "$program" "$filter${finished:+:$finished}" "$log.again" || result=1
+      ran_whole "$log.again" || { echo "   $program.exe failed or crashed again"; result=1; }
     else
       echo "   $program.exe ended before GoogleTest's summary: it crashed (see its output above)"
-      status=1
+      result=1
+    fi
+  elif [ "$result" != 0 ] && grep -q 'failed to map the shared user data' "$log"; then
+    # Now and then Wine cannot start a program: the new process finds the address where Windows
+    # keeps its shared user data already taken in the layout Linux gave it, and ends at once
+    # ("Process failed to start: Internal error"). A test that failed in a run where Wine told
+    # that runs once more, and must then pass; a run without it fails the step as it stands.
+    failed="$(grep -a -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/\1/' | sort -u | paste -sd: - || true)"
+    if [ -n "$failed" ]; then
+      echo "   Wine failed to start a program in this run; what failed runs once more: $failed"
+      result=0
+      run_tests "$program" "$failed" "$log.again" || result=1
+      ran_whole "$log.again" || { echo "   $program.exe failed again"; result=1; }
     fi
   fi
+  [ "$result" = 0 ] || status=1
   echo "   $((SECONDS - started))s"
 done
 echo "-- left out under Wine: ${#not_under_wine[@]} names or patterns, listed with their reasons in $0"

@@ -5,7 +5,8 @@ winbuild="$(realpath "$1")"
 winprefix_qt="$(realpath "$2")"
 
 export WINEPREFIX="$winbuild/wine"
-export WINEDEBUG=-all
+# Silent, but for the one line that tells a program Wine could not start (run-under-wine.sh).
+export WINEDEBUG=-all,err+virtual
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
 export WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY # the offscreen platform; nothing may reach the developer's desktop
