@@ -171,7 +171,7 @@ wineserver -k 2>/dev/null || true
 # The output goes to a file: the program "Concluir" starts keeps what it inherited open.
 status=0
 # xvfb-run's shell drops exported functions: the one this needs goes in with the script.
-timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f prefix_pgrep)"'
+timeout 240 "${xvfb_run[@]}" -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f prefix_pgrep)"'
   wine "$1" >/dev/null 2>&1 &
   installer=$!
   wine "$2" 180 || exit 1

@@ -157,7 +157,7 @@ kill -0 $running 2>/dev/null && { echo "still running after the session ended"; 
 wait $running || { echo "it ended with $?: $(cat "$sess/run.err")"; exit 1; }
 SCRIPT
 wineserver -k 2>/dev/null || true
-outcome="$(timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$work/session.sh" "$sess" \
+outcome="$(timeout 180 "${xvfb_run[@]}" -s "-screen 0 1280x1024x24 -noreset" bash "$work/session.sh" "$sess" \
   "$work/programa/taluvoprint.exe" "$bin/session_end.exe" "$work/calls.jsonl" 2>&1)" ||
   fail "the session's end: $outcome"
 wineserver -k 2>/dev/null || true
@@ -178,7 +178,7 @@ for scale in $scales; do
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
   outcome="$(cd "$winbuild" && TALUVO_WINDOW_PICTURE="$(windows_path "$pictures/window-$dpi-$size.png")" timeout 180 \
-    xvfb-run -a -s "-screen 0 ${size}x24 -noreset" env WINEQT_QPA_PLATFORM=windows wine bin/app_tests.exe \
+    "${xvfb_run[@]}" -s "-screen 0 ${size}x24 -noreset" env WINEQT_QPA_PLATFORM=windows wine bin/app_tests.exe \
     --gtest_brief=1 --gtest_filter=WindowLayout.EveryCaptionFitsItsBoxAtTheScreensResolution 2>&1)" ||
     fail "the window at LogPixels $dpi on $size: $outcome"
   grep -q "drawn by the windows platform" <<<"$outcome" || fail "not drawn by the windows platform: $outcome"
@@ -208,7 +208,7 @@ wineserver -k 2>/dev/null || true
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w
 mkdir -p "$work/primeira"
-shown="$(timeout 180 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$work/shown.sh" "$work/primeira" \
+shown="$(timeout 180 "${xvfb_run[@]}" -s "-screen 0 1920x1080x24 -noreset" bash "$work/shown.sh" "$work/primeira" \
   "$work/programa/taluvoprint.exe" "$pictures/program-144-1920x1080.png" 2>&1)" || fail "the program's window: $shown"
 read -r x y width height < <(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
   /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}' <<<"$shown")
@@ -277,7 +277,7 @@ wait $windowed || say "the copy started elsewhere ended with $? (not asked, kill
 wineserver -k
 SCRIPT
 wineserver -k 2>/dev/null || true
-outcome="$(timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$work/elsewhere.sh" "$work" "$setup" "$installed" 2>&1)" ||
+outcome="$(timeout 300 "${xvfb_run[@]}" -s "-screen 0 1280x1024x24 -noreset" bash "$work/elsewhere.sh" "$work" "$setup" "$installed" 2>&1)" ||
   fail "copies started elsewhere: $outcome"
 wineserver -k 2>/dev/null || true
 step "the installed program started with its own qwindows.dll and DLLs under Xvfb, from another folder"

@@ -54,3 +54,7 @@ prefix_pgrep() {
   done
   return 0
 }
+
+# xvfb-run -a takes the first free display from 99 up, and two test runs on the machine at once
+# can take the same one: each run starts looking at a number of its own.
+xvfb_run=(xvfb-run -a -n "$((100 + RANDOM % 800))")
