@@ -56,6 +56,13 @@ std::vector<Box> checkBoxes(HWND window)
     return boxes;
 }
 
+std::wstring mainButtonText(HWND window)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(GetDlgItem(window, IDOK), text, 128);
+    return text;
+}
+
 void pressMainButton(HWND window)
 {
     HWND button = GetDlgItem(window, IDOK);
@@ -75,7 +82,10 @@ int main(int argc, char** argv)
             continue;
         const std::vector<Box> boxes = checkBoxes(window);
         if (boxes.empty()) {
-            pressMainButton(window);
+            // The last page's button can show before its check boxes do: it is pressed only once
+            // they have been read.
+            if (mainButtonText(window).find(L"Concluir") == std::wstring::npos)
+                pressMainButton(window);
             continue;
         }
         for (const Box& box : boxes) {
