@@ -121,10 +121,11 @@ for program in engine_tests app_tests windows_tests; do
       result=1
     fi
   elif [ "$result" != 0 ] && grep -q 'failed to map the shared user data' "$log"; then
-    # Now and then Wine cannot start a program: the new process finds the address where Windows
-    # keeps its shared user data already taken in the layout Linux gave it, and ends at once
-    # ("Process failed to start: Internal error"). A test that failed in a run where Wine told
-    # that runs once more, and must then pass; a run without it fails the step as it stands.
+    # Now and then Wine cannot start a program ("Process failed to start: Internal error"):
+    # Debian's wine64 loader has no preloader and sits at a fixed 0x7d000000, and Linux puts its
+    # brk heap anywhere in the 1 GiB above it, now and then over 0x7ffe0000, where the new process
+    # must map Windows' shared user data; it ends at once. A test that failed in a run where Wine
+    # told that runs once more, and must then pass; a run without it fails the step as it stands.
     failed="$(grep -a -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/\1/' | sort -u | paste -sd: - || true)"
     if [ -n "$failed" ]; then
       echo "   Wine failed to start a program in this run; what failed runs once more: $failed"
