@@ -163,8 +163,8 @@ rm -rf "$user_data"
 step "the signed uninstaller removes the program, its shortcut, and on request the user's settings, history and journal only"
 
 echo "-- the installer's pages, as a seller goes through them"
-# Under Xvfb: tests/windows/installer_pages.exe presses "Instalar", "Avançar", reads the last
-# page's check boxes and presses "Concluir" with them as they came.
+# Under Xvfb: tests/windows/installer_pages.exe presses "Instalar", lets the files' page move on
+# by itself, reads the last page's check boxes and presses "Concluir" with them as they came.
 installed="$WINEPREFIX/drive_c/Program Files/Taluvo Print"
 wine reg delete "$run_key" /v TaluvoPrint /f >/dev/null 2>&1 || true
 wineserver -k 2>/dev/null || true

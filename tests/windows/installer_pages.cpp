@@ -1,7 +1,10 @@
-// installer_pages <seconds>: goes through a running installer's pages as a seller pressing its
-// main button does (Instalar, Avançar), until a page shows check boxes. Prints each one as
-// "[x] text" or "[ ] text" in UTF-8, then presses the main button once more (Concluir). Exits 0
+// installer_pages <seconds>: goes through a running installer's pages as a seller does: presses
+// "Instalar" on the folder's page, lets the files' page move on by itself, and on the last page
+// prints each check box as "[x] text" or "[ ] text" in UTF-8, then presses "Concluir". Exits 0
 // then, 1 when no such page came within the time.
+// A page is acted on only once two looks half a second apart saw it the same: a press sent while
+// the installer moves on by itself lands on the next page (a "Concluir" nobody read), and a page
+// still being built can show part of its check boxes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +17,7 @@ struct Box
 {
     std::wstring text;
     bool ticked;
+    bool operator==(const Box&) const = default;
 };
 
 HWND installerWindow()
@@ -56,18 +60,36 @@ std::vector<Box> checkBoxes(HWND window)
     return boxes;
 }
 
-std::wstring mainButtonText(HWND window)
+struct Look
 {
+    std::wstring title;
+    std::wstring button;
+    bool enabled = false;
+    std::vector<Box> boxes;
+    bool operator==(const Look&) const = default;
+};
+
+Look lookAt(HWND window)
+{
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    HWND button = GetDlgItem(window, IDOK);
     wchar_t text[128] = {};
-    GetWindowTextW(GetDlgItem(window, IDOK), text, 128);
-    return text;
+    GetWindowTextW(button, text, 128);
+    return {title, text, IsWindowEnabled(button) != FALSE, checkBoxes(window)};
+}
+
+std::string utf8(const std::wstring& text)
+{
+    char bytes[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+    return bytes;
 }
 
 void pressMainButton(HWND window)
 {
-    HWND button = GetDlgItem(window, IDOK);
-    if (IsWindowEnabled(button))
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
 }
 
 } // namespace
@@ -75,28 +97,35 @@ void pressMainButton(HWND window)
 int main(int argc, char** argv)
 {
     const DWORD until = GetTickCount() + 1000 * (argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60);
+    Look last; // the look before, to tell a settled page
+    Look seen; // the last look, for the report
     while (GetTickCount() < until) {
         Sleep(500);
         HWND window = installerWindow();
-        if (!window)
+        const Look look = window ? lookAt(window) : Look{};
+        const bool settled = window && look == last;
+        last = seen = look;
+        if (!settled || !look.enabled)
             continue;
-        const std::vector<Box> boxes = checkBoxes(window);
-        if (boxes.empty()) {
-            // The last page's button can show before its check boxes do: it is pressed only once
-            // they have been read.
-            if (mainButtonText(window).find(L"Concluir") == std::wstring::npos)
-                pressMainButton(window);
+        if (look.button.find(L"Instalar") != std::wstring::npos) {
+            pressMainButton(window);
+            last = {};
             continue;
         }
-        for (const Box& box : boxes) {
-            char text[1024] = {};
-            WideCharToMultiByte(CP_UTF8, 0, box.text.c_str(), -1, text, sizeof text, nullptr, nullptr);
-            std::printf("[%c] %s\n", box.ticked ? 'x' : ' ', text);
-        }
+        if (look.button.find(L"Concluir") == std::wstring::npos || look.boxes.empty())
+            continue;
+        for (const Box& box : look.boxes)
+            std::printf("[%c] %s\n", box.ticked ? 'x' : ' ', utf8(box.text).c_str());
         std::fflush(stdout);
         pressMainButton(window);
         return 0;
     }
-    std::puts("no page with check boxes");
+    if (seen.title.empty())
+        std::puts("no page with check boxes; no installer window at the end");
+    else
+        std::printf("no page with check boxes; the last look: \"%s\", its main button \"%s\" (%s), %zu check "
+                    "boxes\n",
+                    utf8(seen.title).c_str(), utf8(seen.button).c_str(), seen.enabled ? "enabled" : "disabled",
+                    seen.boxes.size());
     return 1;
 }
