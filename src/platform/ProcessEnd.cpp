@@ -14,6 +14,16 @@
 Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
 #endif
 
+namespace {
+
+// QProcess's own wait; a process whose end QProcess has already taken counts as ended.
+bool qtWait(QProcess& process, int msecs)
+{
+    return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
+}
+
+} // namespace
+
 bool waitForProcessEnd(QProcess& process, int msecs)
 {
 #ifdef Q_OS_WIN
@@ -24,10 +34,9 @@ bool waitForProcessEnd(QProcess& process, int msecs)
     const QPointer<QWinEventNotifier> notifier =
         process.findChild<QWinEventNotifier*>(QString(), Qt::FindDirectChildrenOnly);
     if (!notifier)
-        return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
-    const QDeadlineTimer deadline(msecs);
+        return qtWait(process, msecs);
     // The notifier's handle is the process's, which QProcess keeps open as long as the notifier.
-    const DWORD within = deadline.isForever() ? INFINITE : static_cast<DWORD>(deadline.remainingTime());
+    const DWORD within = msecs < 0 ? INFINITE : static_cast<DWORD>(msecs);
     if (WaitForSingleObject(notifier->handle(), within) != WAIT_OBJECT_0)
         return false;
     // Ended: the callback posts its event in a moment, past `msecs` if need be. That event alone
@@ -42,11 +51,11 @@ bool waitForProcessEnd(QProcess& process, int msecs)
             return true;
         if (eventBound.hasExpired()) {
             qCWarning(lcPrograms) << process.program() << "ended, but Qt did not tell its end";
-            return process.waitForFinished(-1) || process.state() == QProcess::NotRunning;
+            return qtWait(process, -1);
         }
         QThread::msleep(1);
     }
 #else
-    return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
+    return qtWait(process, msecs);
 #endif
 }

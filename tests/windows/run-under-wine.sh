@@ -91,7 +91,11 @@ run_tests() {
 # of the system's thread pool can end a program under Wine with status 0: only the summary tells
 # that every test ran.
 ran_whole() {
-  grep -q '^\[==========\] .* ran\.' "$1" && ! grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$1"
+  grep -q '^\[==========\] .* ran\.' "$1" && [ -z "$(failed_names "$1")" ]
+}
+# The names of the tests the log tells failed, one a line.
+failed_names() {
+  grep -a -E '^\[  FAILED  \] [^ ,]+(,| \()' "$1" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/\1/' | sort -u || true
 }
 
 status=0
@@ -112,7 +116,7 @@ for program in engine_tests app_tests windows_tests; do
     if [ -n "$crashed" ] && grep -q 'tp_object_execute' "$log" && grep -q 'in qt6core' "$log"; then
       echo "   $program.exe crashed in Qt's code on Wine's thread pool during $crashed; it and the tests not yet run run once more"
       result=0
-      grep -q -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" && result=1
+      [ -n "$(failed_names "$log")" ] && result=1
       finished="$(grep -a -E '^\[ +(OK|FAILED) +\] [^ ,]+(,| \()' "$log" | sed -E 's/^\[ +(OK|FAILED) +\] ([^ ,]+).*/\2/' | paste -sd: - || true)"
       run_tests "$program" "$filter${finished:+:$finished}" "$log.again" || result=1
       ran_whole "$log.again" || { echo "   $program.exe failed or crashed again"; result=1; }
@@ -126,7 +130,7 @@ for program in engine_tests app_tests windows_tests; do
     # brk heap anywhere in the 1 GiB above it, now and then over 0x7ffe0000, where the new process
     # must map Windows' shared user data; it ends at once. A test that failed in a run where Wine
     # told that runs once more, and must then pass; a run without it fails the step as it stands.
-    failed="$(grep -a -E '^\[  FAILED  \] [^ ,]+(,| \()' "$log" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/\1/' | sort -u | paste -sd: - || true)"
+    failed="$(failed_names "$log" | paste -sd: -)"
     if [ -n "$failed" ]; then
       echo "   Wine failed to start a program in this run; what failed runs once more: $failed"
       result=0
